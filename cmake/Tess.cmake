@@ -1,0 +1,71 @@
+# Build helpers shared by every module's CMakeLists.txt.
+#
+#   tess_library(NAME [PORTABLE] SOURCES ... [LIBS ...])
+#       A static library. PORTABLE ones are built natively too (for the unit tests);
+#       the others only in the Windows build.
+#   tess_test(NAME SOURCES ... [LIBS ...] [PORTABLE] [WINE] [LABELS ...] [TIMEOUT s])
+#       A GoogleTest program registered with CTest. PORTABLE: built and run natively
+#       (and also under Wine unless NATIVE_ONLY). WINE: built for Windows only, run under Wine.
+#   tess_win_program(NAME [GUI] SOURCES ... [LIBS ...])
+#       A Windows program installed into build/win/bin.
+
+include(CMakeParseArguments)
+
+function(tess_library name)
+  cmake_parse_arguments(A "PORTABLE" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT A_PORTABLE AND NOT TESS_WIN)
+    return()
+  endif()
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  if(A_LIBS)
+    target_link_libraries(${name} PUBLIC ${A_LIBS})
+  endif()
+endfunction()
+
+function(tess_test name)
+  cmake_parse_arguments(A "PORTABLE;WINE;NATIVE_ONLY" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(TESS_WIN)
+    if(A_NATIVE_ONLY OR NOT (A_PORTABLE OR A_WINE))
+      return()
+    endif()
+  else()
+    if(NOT A_PORTABLE)
+      return()
+    endif()
+  endif()
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest_main GTest::gmock)
+  if(TESS_WIN)
+    # One Wine process per test program: starting Wine per test case costs too much.
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TESS_BIN_DIR})
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${TESS_BIN_DIR})
+    set_tests_properties(${name} PROPERTIES LABELS "wine;${A_LABELS}" TIMEOUT ${A_TIMEOUT})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                         PROPERTIES LABELS "native;${A_LABELS}" TIMEOUT ${A_TIMEOUT}
+                         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+endfunction()
+
+function(tess_win_program name)
+  cmake_parse_arguments(A "GUI;DLL" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT TESS_WIN)
+    return()
+  endif()
+  if(A_DLL)
+    add_library(${name} SHARED ${A_SOURCES})
+    set_target_properties(${name} PROPERTIES PREFIX "")
+  elseif(A_GUI)
+    add_executable(${name} WIN32 ${A_SOURCES})
+  else()
+    add_executable(${name} ${A_SOURCES})
+  endif()
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TESS_BIN_DIR}
+                                           LIBRARY_OUTPUT_DIRECTORY ${TESS_BIN_DIR}
+                                           ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+endfunction()
