@@ -1,0 +1,27 @@
+// A registry key opened for a scope.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "handles_win.h"
+
+namespace winfx {
+
+class RegKey {
+ public:
+  bool Open(HKEY root, const char* path, REGSAM access = KEY_READ);
+  bool Create(HKEY root, const char* path);
+  // String values (REG_SZ / REG_EXPAND_SZ) of at most maxBytes including the terminator.
+  bool ReadString(const char* name, std::string* value, DWORD maxBytes = 1024) const;
+  bool ReadDword(const char* name, DWORD* value) const;
+  bool WriteDword(const char* name, DWORD value) const;
+  bool WriteString(const char* name, const char* value) const;
+  HKEY Handle() const { return key_.get(); }
+
+ private:
+  UniqueRegKey key_;
+};
+
+}  // namespace winfx

@@ -1,0 +1,57 @@
+// A window object: one window procedure maps the handle to its object and
+// dispatches each message to the handler registered for it.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <unordered_map>
+
+namespace winfx {
+
+class Wnd {
+ public:
+  using Handler = std::function<LRESULT(WPARAM, LPARAM)>;
+
+  Wnd() = default;
+  virtual ~Wnd();
+  Wnd(const Wnd&) = delete;
+  Wnd& operator=(const Wnd&) = delete;
+
+  // Registers a class whose windows dispatch through Wnd (once per name; false on failure).
+  static bool RegisterWindowClass(const char* className, UINT classStyle, HCURSOR cursor = nullptr,
+                            HBRUSH background = nullptr, HICON icon = nullptr);
+
+  bool Create(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y, int w, int h,
+              HWND parent = nullptr, HMENU menu = nullptr);
+  // Takes over an existing window (a dialog) so that its messages reach the handlers.
+  void Attach(HWND hwnd);
+  bool DestroyWindow();
+
+  HWND Handle() const { return hwnd_; }
+  void On(UINT message, Handler handler) { handlers_[message] = std::move(handler); }
+  void CenterWindow();
+
+  static Wnd* FromHandle(HWND hwnd);
+
+ protected:
+  // Called for messages with no handler.
+  virtual LRESULT DefaultProc(UINT message, WPARAM wp, LPARAM lp);
+  // Last message the window sees; the object may go away after it.
+  virtual void OnFinalMessage() {}
+
+  // Makes FromHandle(hwnd) find this object.
+  void BindHandle(HWND hwnd);
+  void UnbindHandle();
+  LRESULT Dispatch(UINT message, WPARAM wp, LPARAM lp);
+
+  HWND hwnd_ = nullptr;
+  WNDPROC previousProc_ = nullptr;  // set when attached to a window of another class
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp);
+
+  std::unordered_map<UINT, Handler> handlers_;
+};
+
+}  // namespace winfx
