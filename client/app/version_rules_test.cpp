@@ -1,0 +1,92 @@
+#include "version_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "frame_size.h"
+#include "lobby_room.h"
+
+namespace {
+
+ModuleVersion Program() { return {true, 1, 0x00010005, 0x07EA00FF, "Tessaro"}; }
+ModuleVersion Library() { return {true, 2, 0x00010005, 0x07EA00FF, "Tessaro Mobile Resource"}; }
+
+struct VerdictCase {
+  const char* what;
+  void (*change)(ModuleVersion& program, ModuleVersion& library);
+  VersionVerdict verdict;
+};
+
+class Verdicts : public ::testing::TestWithParam<VerdictCase> {};
+TEST_P(Verdicts, Rule) {
+  ModuleVersion p = Program(), l = Library();
+  GetParam().change(p, l);
+  EXPECT_EQ(GetParam().verdict, CheckVersions(p, l)) << GetParam().what;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Rules, Verdicts,
+    ::testing::Values(
+        VerdictCase{"equal", [](ModuleVersion&, ModuleVersion&) {}, VersionVerdict::Ok},
+        VerdictCase{"name is exactly program + Resource",
+                    [](ModuleVersion&, ModuleVersion& l) { l.internalName = "TessaroResource"; }, VersionVerdict::Ok},
+        VerdictCase{"library without version info", [](ModuleVersion&, ModuleVersion& l) { l.hasVersionInfo = false; },
+                    VersionVerdict::NotValid},
+        VerdictCase{"program without version info",
+                    [](ModuleVersion& p, ModuleVersion&) { p.hasVersionInfo = false; }, VersionVerdict::NotValid},
+        VerdictCase{"library typed as application", [](ModuleVersion&, ModuleVersion& l) { l.fileType = 1; },
+                    VersionVerdict::NotValid},
+        VerdictCase{"program typed as DLL", [](ModuleVersion& p, ModuleVersion&) { p.fileType = 2; },
+                    VersionVerdict::NotValid},
+        VerdictCase{"build differs", [](ModuleVersion&, ModuleVersion& l) { l.versionLS += 0x10000; },
+                    VersionVerdict::Incorrect},
+        VerdictCase{"minor differs", [](ModuleVersion&, ModuleVersion& l) { l.versionMS += 1; },
+                    VersionVerdict::Incorrect},
+        VerdictCase{"ends in Resources",
+                    [](ModuleVersion&, ModuleVersion& l) { l.internalName = "Tessaro Resources"; },
+                    VersionVerdict::Incorrect},
+        VerdictCase{"other program's name",
+                    [](ModuleVersion&, ModuleVersion& l) { l.internalName = "Other Resource"; },
+                    VersionVerdict::Incorrect},
+        VerdictCase{"shorter than the tail", [](ModuleVersion& p, ModuleVersion& l) { p.internalName = l.internalName = "Res"; },
+                    VersionVerdict::Incorrect}));
+
+TEST(FormatVersion, Revision255IsARelease) {
+  auto t = FormatVersion(0x00010005, 0x07EA00FF);
+  EXPECT_EQ("1.05.2026.255", t.full);
+  EXPECT_EQ("1.05", t.shortForm);
+  t = FormatVersion(0x00020000, 0x00030007);
+  EXPECT_EQ("2.00.3.7 Beta7", t.full);
+  EXPECT_EQ("2.00 Beta7", t.shortForm);
+}
+
+TEST(ChooseFrameSize, ScreenHeightAloneDecides) {
+  struct {
+    int height, w, h;
+  } cases[] = {{768, 1024, 768}, {1137, 1024, 768}, {1138, 1536, 1138}, {1507, 1536, 1138}, {1508, 2048, 1508}};
+  for (auto c : cases) {
+    FrameSize s = ChooseFrameSize(c.height);
+    EXPECT_EQ(c.w, s.width) << c.height;
+    EXPECT_EQ(c.h, s.height) << c.height;
+  }
+}
+
+TEST(ExtractLobbyFields, ReadsSexAndTicketAndStaysInsideTheBlock) {
+  std::vector<uint8_t> block(kLobbyRoomSize, 0);
+  block[kLobbySexOffset] = 1;
+  const char ticket[] = "T-123";
+  std::copy(ticket, ticket + sizeof ticket, block.begin() + kLobbyTicketOffset);
+  LobbyRoomFields f;
+  ExtractLobbyFields(block.data(), block.size(), &f);
+  EXPECT_EQ(1, f.sex);
+  EXPECT_STREQ("T-123", f.ticket);
+
+  // No terminator before the block ends: cut there, nothing read beyond.
+  std::fill(block.begin() + kLobbyTicketOffset, block.end(), 'x');
+  ExtractLobbyFields(block.data(), kLobbyTicketOffset + 10, &f);
+  EXPECT_STREQ("xxxxxxxxxx", f.ticket);
+
+  ExtractLobbyFields(nullptr, 0, &f);  // block absent
+  EXPECT_EQ(0, f.sex);
+  EXPECT_STREQ("", f.ticket);
+}
+
+}  // namespace

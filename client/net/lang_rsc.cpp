@@ -1,0 +1,18 @@
+#include "lang_rsc.h"
+
+#include <cctype>
+#include <cstdlib>
+
+std::string P80LangRscCandidate(const std::string& programDir) {
+  std::string lower = programDir;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // Inside a Share folder: that folder. Elsewhere: a Share folder beside the program's folder.
+  size_t at = lower.rfind("\\share");
+  if (at == std::string::npos) at = lower.rfind('\\');
+  const std::string base = lower.substr(0, at == std::string::npos ? 0 : at);
+  return base + "\\Share\\LangRsc.ini";
+}
+
+std::string SharedLangRscPath(const std::string& sharedFolder) { return sharedFolder + "\\LangRsc.ini"; }
+
+int ParseP80Port(const std::string& value) { return value.empty() ? 0 : std::atoi(value.c_str()); }
