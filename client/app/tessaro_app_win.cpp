@@ -117,7 +117,7 @@ bool CTessaroApp::JoinTable() {
        info.roomIp, info.roomPort);
   // The table login over the game connection is not built yet: the start waits here, as the
   // login's connect would, and then ends without a window.
-  PumpFor(8000);
+  PumpFor(3000);
   if (info.seat > 7) return false;
   watching = info.seat > 3;
   const FrameSize size = ChooseFrameSize(GetSystemMetrics(SM_CYSCREEN));

@@ -1,0 +1,99 @@
+"""Tessaro.exe's start-up under Wine: resource library check, launch forms, loading window, log."""
+import os
+import re
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests"))
+import wintest  # noqa: E402
+
+VALUES = ["1", "player01", "text", "room one", "40000", "roomtext", "127.0.0.1", "6000", "long",
+          "127.0.0.1", "7000", "extra", "12"]
+
+
+class Startup(unittest.TestCase):
+    def setUp(self):
+        self.dir = wintest.TempFolder()
+        self.dir.copy_in("Tessaro.exe", "codecvt.dll")
+        self.procs = []
+
+    def tearDown(self):
+        for p in self.procs:
+            if p.poll() is None:
+                p.kill()
+            p.wait()
+        self.dir.cleanup()
+
+    def start_lobby(self, values, *options):
+        lobby = os.path.join(wintest.bin_dir(), "lobby.exe")
+        share = os.path.join(os.path.dirname(wintest.bin_dir()), "share")
+        args = [lobby, "--share", wintest.winpath(share)] + list(options) + [
+            "--", wintest.winpath(self.dir.file("Tessaro.exe"))] + values
+        p = wintest.start(args, cwd=self.dir.path)
+        self.procs.append(p)
+        return p
+
+    def finish(self, p, timeout=30):
+        out, _ = p.communicate(timeout=timeout)
+        return p.returncode, out.decode("gbk", "replace")
+
+    def log_lines(self):
+        with open(self.dir.file("Mahjong.log"), "rb") as f:
+            return f.read().split(b"\r\n")
+
+    def test_missing_resource_library_is_reported_and_no_window_stays(self):
+        p = self.start_lobby(VALUES)
+        box = wintest.wait_window(text="RXTessaroMobile_Res.dll not found !")
+        self.assertIsNotNone(box, "no message box")
+        self.assertIsNone(wintest.wait_window(timeout_ms=200, **{"class": "LOADING_WND"}))
+        wintest.probe("press", "--text", "RXTessaroMobile_Res.dll not found !")
+        code, out = self.finish(p)
+        self.assertIn("exit code 0", out)
+        self.assertTrue(wintest.window_gone(text="RXTessaroMobile_Res.dll not found !"))
+
+    def test_good_start_shows_the_loading_window_and_logs_with_the_exact_prefix(self):
+        self.dir.copy_in("RXTessaroMobile_Res.dll")
+        p = self.start_lobby(VALUES)
+        win = wintest.wait_window(**{"class": "LOADING_WND"})
+        self.assertIsNotNone(win, "no loading window")
+        fields = win[0].split()
+        self.assertEqual(["364", "96", "1"], fields[5:8])  # size of the background picture, visible
+        code, out = self.finish(p)
+        self.assertIn("exit code 0", out)
+        lines = [l for l in self.log_lines() if l]
+        self.assertTrue(lines)
+        for line in lines:
+            self.assertRegex(line, wintest.PREFIX_RE)
+        text = b"\n".join(lines)
+        self.assertIn(b"seat 0 of table 40000 in room room one, server 127.0.0.1:6000", text)
+
+    def test_launch_memory_block_seat_is_one_based_in_the_block(self):
+        self.dir.copy_in("RXTessaroMobile_Res.dll")
+        values = list(VALUES)
+        values[0] = "3"
+        p = self.start_lobby(values, "--block")
+        code, out = self.finish(p)
+        self.assertIn("exit code 0", out)
+        self.assertIn(b"seat 2 of table 40000", b"\n".join(self.log_lines()))
+
+    def test_bad_launch_data_shows_message_five(self):
+        self.dir.copy_in("RXTessaroMobile_Res.dll")
+        p = self.start_lobby(VALUES[:5])  # neither 13/14 values nor one block name
+        box = wintest.wait_window(text="启动参数错误")
+        self.assertIsNotNone(box, "no message box for bad launch data")
+        wintest.probe("press", "--text", "启动参数错误")
+        code, out = self.finish(p)
+        self.assertIn("exit code 0", out)
+
+    def test_start_writes_the_key_values(self):
+        self.dir.copy_in("RXTessaroMobile_Res.dll")
+        self.finish(self.start_lobby(VALUES))
+        r = wintest.run(["reg", "query", r"HKCU\Software\Qorvan\Game\Tessaro"])
+        out = r.stdout.decode("gbk", "replace")
+        for name, value in (("KeyValue1", "0x101a0a"), ("KeyValue2", "0x1a0a"), ("KeyValue3", "0x1a0b")):
+            self.assertRegex(out, name + r"\s+REG_DWORD\s+" + value)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,150 @@
+// winprobe: looks at and pokes the windows of other programs, for tests under Wine.
+//   winprobe list                                   every top-level window
+//   winprobe wait  [--class C] [--title T] [--text S] [--pid N] [--timeout ms] [--gone]
+//   winprobe texts [--class C] [--title T] [--pid N]  the window's text and its children's
+//   winprobe press [--class C] [--title T] [--pid N] [--id N]   a button (IDOK by default)
+//   winprobe close [--class C] [--title T] [--pid N]  posts WM_CLOSE
+// Windows are matched on class, title substring, a child's text substring and owner process.
+// Output: one line per window "hwnd pid class x y w h visible title" (texts in the ANSI code page).
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Filter {
+  std::string cls, title, text;
+  DWORD pid = 0;
+};
+
+std::string TextOf(HWND hwnd) {
+  char buf[1024] = "";
+  GetWindowTextA(hwnd, buf, sizeof buf);
+  return buf;
+}
+
+std::string ClassOf(HWND hwnd) {
+  char buf[256] = "";
+  GetClassNameA(hwnd, buf, sizeof buf);
+  return buf;
+}
+
+struct ChildSearch {
+  const std::string* text;
+  bool found;
+};
+
+BOOL CALLBACK ChildHasTextProc(HWND child, LPARAM lp) {
+  auto* c = reinterpret_cast<ChildSearch*>(lp);
+  if (TextOf(child).find(*c->text) != std::string::npos) c->found = true;
+  return !c->found;
+}
+
+bool ChildHasText(HWND hwnd, const std::string& text) {
+  ChildSearch ctx{&text, false};
+  EnumChildWindows(hwnd, ChildHasTextProc, reinterpret_cast<LPARAM>(&ctx));
+  return ctx.found;
+}
+
+struct TopSearch {
+  const Filter* f;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK FindProc(HWND hwnd, LPARAM lp) {
+  auto* c = reinterpret_cast<TopSearch*>(lp);
+  const Filter& f = *c->f;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (f.pid && pid != f.pid) return TRUE;
+  if (!f.cls.empty() && ClassOf(hwnd) != f.cls) return TRUE;
+  if (!f.title.empty() && TextOf(hwnd).find(f.title) == std::string::npos) return TRUE;
+  if (!f.text.empty() && TextOf(hwnd).find(f.text) == std::string::npos && !ChildHasText(hwnd, f.text)) return TRUE;
+  c->found.push_back(hwnd);
+  return TRUE;
+}
+
+std::vector<HWND> Find(const Filter& f) {
+  TopSearch ctx{&f, {}};
+  EnumWindows(FindProc, reinterpret_cast<LPARAM>(&ctx));
+  return ctx.found;
+}
+
+BOOL CALLBACK PrintChildProc(HWND child, LPARAM) {
+  std::printf("  %s %d %s\n", ClassOf(child).c_str(), GetDlgCtrlID(child), TextOf(child).c_str());
+  return TRUE;
+}
+
+void Print(HWND hwnd) {
+  RECT rc;
+  GetWindowRect(hwnd, &rc);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  std::printf("%p %lu %s %ld %ld %ld %ld %d %s\n", static_cast<void*>(hwnd), pid, ClassOf(hwnd).c_str(), rc.left,
+              rc.top, rc.right - rc.left, rc.bottom - rc.top, IsWindowVisible(hwnd) ? 1 : 0, TextOf(hwnd).c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: winprobe list|wait|texts|press|close [options]\n");
+    return 2;
+  }
+  const std::string command = argv[1];
+  Filter f;
+  DWORD timeout = 10000;
+  bool gone = false;
+  int id = IDOK;
+  for (int i = 2; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : ""; };
+    if (a == "--class") f.cls = next();
+    else if (a == "--title") f.title = next();
+    else if (a == "--text") f.text = next();
+    else if (a == "--pid") f.pid = std::strtoul(next(), nullptr, 10);
+    else if (a == "--timeout") timeout = std::strtoul(next(), nullptr, 10);
+    else if (a == "--id") id = std::atoi(next());
+    else if (a == "--gone") gone = true;
+  }
+
+  if (command == "list") {
+    for (HWND h : Find(f)) Print(h);
+    return 0;
+  }
+  if (command == "wait") {
+    const DWORD start = GetTickCount();
+    for (;;) {
+      std::vector<HWND> found = Find(f);
+      if (!gone && !found.empty()) {
+        for (HWND h : found) Print(h);
+        return 0;
+      }
+      if (gone && found.empty()) return 0;
+      if (GetTickCount() - start > timeout) return 1;
+      Sleep(50);
+    }
+  }
+  std::vector<HWND> found = Find(f);
+  if (found.empty()) return 1;
+  HWND target = found.front();
+  if (command == "texts") {
+    Print(target);
+    EnumChildWindows(target, PrintChildProc, 0);
+    return 0;
+  }
+  if (command == "press") {
+    PostMessageA(target, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    return 0;
+  }
+  if (command == "close") {
+    PostMessageA(target, WM_CLOSE, 0, 0);
+    return 0;
+  }
+  std::fprintf(stderr, "unknown command %s\n", command.c_str());
+  return 2;
+}
