@@ -1,0 +1,86 @@
+// Requantisation: x * |x|^(1/3) scaled by global gain, scale factors and subblock gain;
+// short bands are reordered so that each run of 3 values holds one line's three windows.
+#include <cmath>
+#include <cstring>
+
+#include "Mp3Decoder.h"
+#include "Mp3Stages.h"
+
+namespace {
+
+float g_globalGain[262];     // 2^((i - 156) / 4): index global_gain + 6, 32768 times the standard's gain
+float g_scale[2][4][32];     // 2^(-0.5 (1 + s)(f + p))
+float g_power[64];           // x |x|^(1/3) for x = -32 ... 31
+float g_subblockGain[8];     // 2^(-2i)
+
+const uint8_t kPretab[22] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 3, 3, 3, 2, 0};
+
+inline float Power(int x, float factor) {
+  if (x >= -32 && x <= 31) return factor * g_power[x + 32];
+  const float a = static_cast<float>(x < 0 ? -x : x);
+  return factor * std::cbrt(a) * static_cast<float>(x);
+}
+
+}  // namespace
+
+void Mp3InitRequantizeTables() {
+  for (int i = 0; i < 262; ++i) g_globalGain[i] = static_cast<float>(std::pow(2.0, (i - 156) / 4.0));
+  for (int s = 0; s < 2; ++s)
+    for (int p = 0; p < 4; ++p)
+      for (int f = 0; f < 32; ++f) g_scale[s][p][f] = static_cast<float>(std::pow(2.0, -0.5 * (1 + s) * (f + p)));
+  for (int x = -32; x < 32; ++x) g_power[x + 32] = static_cast<float>(x * std::cbrt(std::fabs(static_cast<double>(x))));
+  for (int i = 0; i < 8; ++i) g_subblockGain[i] = static_cast<float>(std::pow(2.0, -2.0 * i));
+}
+
+void Mp3Decoder::Requantize(int gr, int ch) {
+  const Mp3GranuleInfo& g = gi_[gr][ch];
+  const int32_t* ix = ix_[ch];
+  float* xr = spectrum_[ch][slot_];
+  Mp3BandSummary& sum = summary_[ch];
+  const int count = nonZero_[ch];
+  const float gain = g_globalGain[g.globalGain + 6];
+  const uint8_t* sl = scalefacL_[gr][ch];
+  const uint8_t(*ss)[3] = scalefacS_[gr][ch];
+
+  sum.blockType = g.blockType;
+  sum.longBands = g.blockType != 2 ? 22 : g.mixedBlock ? mixedLongBands_ : 0;
+  sum.lastLong = -1;
+  sum.lastShort[0] = sum.lastShort[1] = sum.lastShort[2] = -1;
+  sum.maxShort = -1;
+
+  int line = 0;
+  for (int b = 0; b < sum.longBands && line < count; ++b) {
+    const float factor = gain * g_scale[g.scalefacScale][g.preflag ? kPretab[b] : 0][sl[b]];
+    const int end = longBounds_[b + 1] < count ? longBounds_[b + 1] : count;
+    bool any = false;
+    for (; line < end; ++line) {
+      xr[line] = ix[line] ? Power(ix[line], factor) : 0.0f;
+      any |= ix[line] != 0;
+    }
+    if (any) sum.lastLong = b;
+  }
+  int produced = line;
+  if (g.blockType == 2) {
+    float reordered[576];
+    for (int b = sum.longBands ? 3 : 0; b < 13; ++b) {
+      const int start = 3 * shortBounds_[b];
+      if (start >= count) break;
+      const int width = shortBounds_[b + 1] - shortBounds_[b];
+      for (int w = 0; w < 3; ++w) {
+        const float factor = gain * g_subblockGain[g.subblockGain[w]] * g_scale[g.scalefacScale][0][ss[b][w]];
+        const int32_t* in = ix + start + w * width;
+        bool any = false;
+        for (int l = 0; l < width; ++l) {
+          reordered[3 * l + w] = in[l] ? Power(in[l], factor) : 0.0f;
+          any |= in[l] != 0;
+        }
+        if (any) sum.lastShort[w] = b;
+      }
+      std::memcpy(xr + start, reordered, sizeof(float) * 3 * width);
+      produced = start + 3 * width;
+    }
+    for (int w = 0; w < 3; ++w) sum.maxShort = sum.lastShort[w] > sum.maxShort ? sum.lastShort[w] : sum.maxShort;
+  }
+  for (int i = produced; i < 576; ++i) xr[i] = 0.0f;
+  nonZero_[ch] = produced;
+}

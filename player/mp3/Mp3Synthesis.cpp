@@ -1,0 +1,111 @@
+// Polyphase synthesis: a 32-point DCT per subband-sample slot into the channel's 512-value ring,
+// then 16 multiply-adds per output sample with the standard's window, truncation toward zero
+// and clipping to 16 bits.
+#include <cmath>
+
+#include "Mp3Decoder.h"
+#include "Mp3Stages.h"
+
+namespace {
+
+float g_dctCoef[31];    // 0.5 / cos(pi (2p + 1) / (4n)) for n = 16, 8, 4, 2, 1
+float g_synthWin[264];  // [16j + k] = -D[j + 32k]; [256 + m] = D[48 + 64m]
+
+// The prototype of the standard's synthesis window D (ISO/IEC 11172-3 Table 3-B.3) in units of
+// 2^-16, entries 0 ... 256; D[i] carries a sign flip per block of 64 and D[512 - i] = -D[i].
+const int32_t kWindowPrototype[257] = {
+    0,      -1,     -1,     -1,     -1,     -1,     -1,     -2,     -2,     -2,     -2,     -3,     -3,     -4,
+    -4,     -5,     -5,     -6,     -7,     -7,     -8,     -9,     -10,    -11,    -13,    -14,    -16,    -17,
+    -19,    -21,    -24,    -26,    -29,    -31,    -35,    -38,    -41,    -45,    -49,    -53,    -58,    -63,
+    -68,    -73,    -79,    -85,    -91,    -97,    -104,   -111,   -117,   -125,   -132,   -139,   -147,   -154,
+    -161,   -169,   -176,   -183,   -190,   -196,   -202,   -208,   -213,   -218,   -222,   -225,   -227,   -228,
+    -228,   -227,   -224,   -221,   -215,   -208,   -200,   -189,   -177,   -163,   -146,   -127,   -106,   -83,
+    -57,    -29,    2,      36,     72,     111,    153,    197,    244,    294,    347,    401,    459,    519,
+    581,    645,    711,    779,    848,    919,    991,    1064,   1137,   1210,   1283,   1356,   1428,   1498,
+    1567,   1634,   1698,   1759,   1817,   1870,   1919,   1962,   2001,   2032,   2057,   2075,   2085,   2087,
+    2080,   2063,   2037,   2000,   1952,   1893,   1822,   1739,   1644,   1535,   1414,   1280,   1131,   970,
+    794,    605,    402,    185,    -45,    -288,   -545,   -814,   -1095,  -1388,  -1692,  -2006,  -2330,  -2663,
+    -3004,  -3351,  -3705,  -4063,  -4425,  -4788,  -5153,  -5517,  -5879,  -6237,  -6589,  -6935,  -7271,  -7597,
+    -7910,  -8209,  -8491,  -8755,  -8998,  -9219,  -9416,  -9585,  -9727,  -9838,  -9916,  -9959,  -9966,  -9935,
+    -9863,  -9750,  -9592,  -9389,  -9139,  -8840,  -8492,  -8092,  -7640,  -7134,  -6574,  -5959,  -5288,  -4561,
+    -3776,  -2935,  -2037,  -1082,  -70,    998,    2122,   3300,   4533,   5818,   7154,   8540,   9975,   11455,
+    12980,  14548,  16155,  17799,  19478,  21189,  22929,  24694,  26482,  28289,  30112,  31947,  33791,  35640,
+    37489,  39336,  41176,  43006,  44821,  46617,  48390,  50137,  51853,  53534,  55178,  56778,  58333,  59838,
+    61289,  62684,  64019,  65290,  66494,  67629,  68692,  69679,  70590,  71420,  72169,  72835,  73415,  73908,
+    74313,  74630,  74856,  74992,  75038,
+};
+
+double SynthesisWindowD(int i) {
+  const int folded = i <= 256 ? i : 512 - i;
+  double d = kWindowPrototype[folded] / 65536.0;
+  if ((folded / 64) & 1) d = -d;
+  if (i > 256 && folded % 64 != 0) d = -d;
+  return d;
+}
+
+// Lee's fast DCT-II: out[m] = sum x[k] cos(pi m (2k + 1) / (2N)).
+void Dct(const float* x, float* out, int n, const float* coef) {
+  if (n == 1) {
+    out[0] = x[0];
+    return;
+  }
+  const int h = n / 2;
+  float g[16], d[16], gg[16], dd[16];
+  for (int p = 0; p < h; ++p) {
+    g[p] = x[p] + x[n - 1 - p];
+    d[p] = coef[p] * (x[p] - x[n - 1 - p]);
+  }
+  Dct(g, gg, h, coef + h);
+  Dct(d, dd, h, coef + h);
+  for (int m = 0; m < h; ++m) {
+    out[2 * m] = gg[m];
+    out[2 * m + 1] = dd[m] + (m + 1 < h ? dd[m + 1] : 0.0f);
+  }
+}
+
+inline int16_t ToSample(float v) {
+  if (v >= 32767.0f) return 32767;
+  if (v <= -32768.0f) return -32768;
+  return static_cast<int16_t>(static_cast<int>(v));  // truncation toward zero
+}
+
+}  // namespace
+
+void Mp3InitSynthesisTables() {
+  const double pi = 4.0 * std::atan(1.0);
+  int at = 0;
+  for (int n = 16; n >= 1; n /= 2)
+    for (int p = 0; p < n; ++p) g_dctCoef[at++] = static_cast<float>(0.5 / std::cos(pi * (2 * p + 1) / (4.0 * n)));
+  for (int j = 0; j < 16; ++j)
+    for (int k = 0; k < 16; ++k) g_synthWin[16 * j + k] = static_cast<float>(SynthesisWindowD(j + 32 * k));
+  for (int m = 0; m < 8; ++m) g_synthWin[256 + m] = static_cast<float>(-SynthesisWindowD(48 + 64 * m));
+}
+
+void Mp3Decoder::Synthesize(int ch, int16_t* out, int stride) {
+  float* ring = ring_[ch];
+  for (int t = 0; t < 18; ++t) {
+    const int pos = ringPos_[ch];
+    Dct(timeSamples_[t], ring + pos, 32, g_dctCoef);
+    int16_t* o = out + t * 32 * stride;
+    for (int j = 0; j < 16; ++j) {
+      const int s = pos + 16 + j, b = pos + 48 - j;
+      const float* c = g_synthWin + 16 * j;
+      float sum = 0.0f;
+      for (int m = 0; m < 8; ++m) sum += c[2 * m] * ring[(s + 64 * m) & 511] - c[2 * m + 1] * ring[(b + 64 * m) & 511];
+      o[j * stride] = ToSample(sum);
+    }
+    {
+      float sum = 0.0f;
+      for (int m = 0; m < 8; ++m) sum += g_synthWin[256 + m] * ring[(pos + 32 + 64 * m) & 511];
+      o[16 * stride] = ToSample(sum);
+    }
+    for (int j = 17; j < 32; ++j) {
+      const int s = pos + 48 - j, b = pos + 16 + j;
+      const float* c = g_synthWin + 255 - 16 * (j - 17);
+      float sum = 0.0f;
+      for (int m = 0; m < 8; ++m) sum += c[-2 * m] * ring[(s + 64 * m) & 511] + c[-2 * m - 1] * ring[(b + 64 * m) & 511];
+      o[j * stride] = ToSample(sum);
+    }
+    ringPos_[ch] = (pos - 32) & 511;
+  }
+}

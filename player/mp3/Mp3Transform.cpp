@@ -1,0 +1,122 @@
+// Antialias butterflies, the 18- and 6-point inverse MDCTs with windowing and overlap, and
+// the frequency inversion that prepares the subband samples for the polyphase synthesis.
+#include <cmath>
+#include <cstring>
+
+#include "Mp3Decoder.h"
+#include "Mp3Stages.h"
+
+namespace {
+
+float g_cs[8], g_ca[8];
+float g_dct4[18][18];   // cos(pi (2m + 1)(2k + 1) / 72): the 18-value form of the 36-point IMDCT
+float g_imdct12[12][6]; // cos(pi / 24 (2i + 7)(2k + 1))
+float g_window[4][36];  // block types 0, 1, 2 (first 12 entries), 3
+
+// 36 windowed outputs of one long-block subband.
+void InverseLong(const float* in, const float* window, float* z) {
+  float x[18];
+  for (int m = 0; m < 18; ++m) {
+    float acc = 0.0f;
+    for (int k = 0; k < 18; ++k) acc += in[k] * g_dct4[m][k];
+    x[m] = acc;
+  }
+  for (int j = 0; j < 9; ++j) {
+    z[j] = x[9 + j] * window[j];
+    z[9 + j] = -x[17 - j] * window[9 + j];
+    z[18 + j] = -x[8 - j] * window[18 + j];
+    z[27 + j] = -x[j] * window[27 + j];
+  }
+}
+
+// 36 outputs of one short-block subband: three overlapped 12-point transforms.
+void InverseShort(const float* in, float* z) {
+  std::memset(z, 0, sizeof(float) * 36);
+  for (int w = 0; w < 3; ++w) {
+    for (int i = 0; i < 12; ++i) {
+      float acc = 0.0f;
+      for (int k = 0; k < 6; ++k) acc += in[3 * k + w] * g_imdct12[i][k];
+      z[6 + 6 * w + i] += acc * g_window[2][i];
+    }
+  }
+}
+
+}  // namespace
+
+void Mp3InitTransformTables() {
+  static const double kC[8] = {-0.6, -0.535, -0.33, -0.185, -0.095, -0.041, -0.0142, -0.0037};
+  const double pi = 4.0 * std::atan(1.0);
+  for (int k = 0; k < 8; ++k) {
+    const double d = std::sqrt(1.0 + kC[k] * kC[k]);
+    g_cs[k] = static_cast<float>(1.0 / d);
+    g_ca[k] = static_cast<float>(kC[k] / d);
+  }
+  for (int m = 0; m < 18; ++m)
+    for (int k = 0; k < 18; ++k) g_dct4[m][k] = static_cast<float>(std::cos(pi * (2 * m + 1) * (2 * k + 1) / 72.0));
+  for (int i = 0; i < 12; ++i)
+    for (int k = 0; k < 6; ++k) g_imdct12[i][k] = static_cast<float>(std::cos(pi / 24.0 * (2 * i + 7) * (2 * k + 1)));
+  for (int i = 0; i < 36; ++i) {
+    const double longSine = std::sin(pi * (i + 0.5) / 36.0);
+    g_window[0][i] = static_cast<float>(longSine);
+    g_window[1][i] = static_cast<float>(i < 18 ? longSine : i < 24 ? 1.0 : i < 30 ? std::sin(pi * (i - 17.5) / 12.0) : 0.0);
+    g_window[3][i] = static_cast<float>(i < 6 ? 0.0 : i < 12 ? std::sin(pi * (i - 5.5) / 12.0) : i < 18 ? 1.0 : longSine);
+    g_window[2][i] = static_cast<float>(i < 12 ? std::sin(pi * (i + 0.5) / 12.0) : 0.0);
+  }
+}
+
+void Mp3Decoder::Antialias(int gr, int ch) {
+  (void)gr;
+  const Mp3BandSummary& s = summary_[ch];
+  if (s.longBands == 0) return;
+  float* x = spectrum_[ch][slot_];
+  int n = s.blockType == 2 ? 1 : (nonZero_[ch] + 7) / 18;
+  if (n > 31) n = 31;
+  for (int i = 0; i < n; ++i) {
+    float* lo = x + 18 * i + 17;
+    float* hi = x + 18 * i + 18;
+    for (int k = 0; k < 8; ++k) {
+      const float a = lo[-k], b = hi[k];
+      lo[-k] = a * g_cs[k] - b * g_ca[k];
+      hi[k] = b * g_cs[k] + a * g_ca[k];
+    }
+  }
+  if (nonZero_[ch] < 18 * n + 8) nonZero_[ch] = 18 * n + 8;
+}
+
+void Mp3Decoder::Transform(int gr, int ch, int slot) {
+  (void)gr;
+  const Mp3BandSummary& s = summary_[ch];
+  float* xr = spectrum_[ch][slot];
+  const float* prev = spectrum_[ch][slot ^ 1];
+  int total = nonZero_[ch] < bandLimit_ ? nonZero_[ch] : bandLimit_;
+  int longLines = s.blockType != 2 ? total : s.longBands ? longBounds_[s.longBands] : 0;
+  if (longLines > total) longLines = total;
+  const int longSb = (longLines + 17) / 18;
+  int totalSb = s.blockType == 2 ? (total + 17) / 18 : longSb;
+  if (totalSb < longSb) totalSb = longSb;
+  const int prevSb = (overlapCount_[ch] + 17) / 18;
+  const float* longWindow = g_window[s.blockType == 2 ? 0 : s.blockType];
+
+  float z[36];
+  for (int sb = 0; sb < 32; ++sb) {
+    float* slotSb = xr + 18 * sb;
+    const float* prevSbData = prev + 18 * sb;
+    float out[18];
+    if (sb < totalSb) {
+      if (sb < longSb) {
+        InverseLong(slotSb, longWindow, z);
+      } else {
+        InverseShort(slotSb, z);
+      }
+      for (int i = 0; i < 18; ++i) out[i] = z[i] + (sb < prevSb ? prevSbData[i] : 0.0f);
+      std::memcpy(slotSb, z + 18, sizeof(float) * 18);
+    } else if (sb < prevSb) {
+      std::memcpy(out, prevSbData, sizeof(out));
+    } else {
+      std::memset(out, 0, sizeof(out));
+    }
+    // Frequency inversion of the polyphase filterbank.
+    for (int t = 0; t < 18; ++t) timeSamples_[t][sb] = (sb & t & 1) ? -out[t] : out[t];
+  }
+  overlapCount_[ch] = 18 * totalSb;
+}
