@@ -1,0 +1,182 @@
+// The engine's sub-process launcher: finds Chromium, starts it for the pane and keeps it tied
+// to the host process. Under Wine, Chromium is a Linux program that Wine gives no process
+// handle for, so a small shell watchdog ends it when the host's Linux process is gone; on
+// Windows a job object does the same.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+#include "chromium_args.h"
+#include "launcher_args.h"
+#include "log_file.h"
+
+CLogFile g_logFile("cefsimple.log");
+
+namespace {
+
+std::string WideToUtf8(const std::wstring& w) {
+  if (w.empty()) return std::string();
+  const int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string out(n, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, &out[0], n, nullptr, nullptr);
+  out.resize(n - 1);
+  return out;
+}
+
+std::wstring Utf8ToWide(const std::string& s) {
+  if (s.empty()) return std::wstring();
+  const int n = MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, nullptr, 0);
+  std::wstring out(n, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, &out[0], n);
+  out.resize(n - 1);
+  return out;
+}
+
+bool UnderWine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// A Linux path as Wine's drives see it ("Z:\usr\..."), or empty.
+std::wstring DosPathOf(const char* unix_path) {
+  using DosName = WCHAR*(CDECL*)(const char*);
+  static const auto dos_name = reinterpret_cast<DosName>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name"));
+  if (!dos_name) return std::wstring();
+  WCHAR* name = dos_name(unix_path);
+  if (!name) return std::wstring();
+  std::wstring out = name;
+  HeapFree(GetProcessHeap(), 0, name);
+  return out;
+}
+
+bool FileExists(const std::wstring& path) {
+  const DWORD a = GetFileAttributesW(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring EnvW(const wchar_t* name) {
+  wchar_t buf[MAX_PATH];
+  const DWORD n = GetEnvironmentVariableW(name, buf, MAX_PATH);
+  return n && n < MAX_PATH ? std::wstring(buf) : std::wstring();
+}
+
+// Under Wine the Linux path of Chromium; on Windows the Windows path of chrome.exe.
+std::string FindChromium(bool wine) {
+  const std::wstring configured = EnvW(L"WEBPANE_CHROMIUM");
+  if (!configured.empty()) return WideToUtf8(configured);
+  if (wine) {
+    for (const char* p : {"/usr/lib/chromium/chromium", "/usr/bin/chromium"}) {
+      const std::wstring dos = DosPathOf(p);
+      if (!dos.empty() && FileExists(dos)) return p;
+    }
+    return std::string();
+  }
+  for (const wchar_t* base : {L"ProgramFiles", L"ProgramFiles(x86)", L"LocalAppData"}) {
+    const std::wstring root = EnvW(base);
+    if (root.empty()) continue;
+    for (const wchar_t* rest : {L"\\Google\\Chrome\\Application\\chrome.exe", L"\\Chromium\\Application\\chrome.exe"}) {
+      if (FileExists(root + rest)) return WideToUtf8(root + rest);
+    }
+  }
+  return std::string();
+}
+
+std::string UnixPathOf(const std::string& windows_path) {
+  using UnixName = char*(CDECL*)(const WCHAR*);
+  static const auto unix_name = reinterpret_cast<UnixName>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+  if (!unix_name) return windows_path;
+  char* name = unix_name(Utf8ToWide(windows_path).c_str());
+  if (!name) return windows_path;
+  std::string out = name;
+  HeapFree(GetProcessHeap(), 0, name);
+  return out;
+}
+
+bool StartProcess(const std::wstring& application, std::vector<std::string> args, DWORD flags,
+                  PROCESS_INFORMATION* pi) {
+  std::wstring line = Utf8ToWide(JoinWindowsCommandLine(args));
+  STARTUPINFOW si = {};
+  si.cb = sizeof si;
+  return CreateProcessW(application.empty() ? nullptr : application.c_str(), &line[0], nullptr,
+                        nullptr, FALSE, flags, nullptr, nullptr, &si, pi) != 0;
+}
+
+int RunUnderWine(const LauncherArgs& a, const std::string& chromium) {
+  if (a.host_unix_pid == 0) {
+    TLOG("host's Linux process id unknown: Chromium cannot be tied to the host");
+    return 3;
+  }
+  std::vector<std::string> args = {"/bin/sh", "-c", kWatchdogScript, "sh",
+                                   std::to_string(a.host_unix_pid), UnixPathOf(a.profile_dir),
+                                   chromium};
+  args.insert(args.end(), a.chromium_args.begin(), a.chromium_args.end());
+  PROCESS_INFORMATION pi = {};
+  if (!StartProcess(DosPathOf("/bin/sh"), args, 0, &pi)) {
+    TLOG("starting the Chromium watchdog failed (%lu)", GetLastError());
+    return 4;
+  }
+  // Wine starts Linux programs without giving their handles back.
+  if (pi.hProcess) CloseHandle(pi.hProcess);
+  if (pi.hThread) CloseHandle(pi.hThread);
+  return 0;
+}
+
+int RunOnWindows(const LauncherArgs& a, const std::string& chromium) {
+  HANDLE host = OpenProcess(SYNCHRONIZE, FALSE, a.host_pid);
+  if (!host) {
+    TLOG("host process %lu not found (%lu)", a.host_pid, GetLastError());
+    return 3;
+  }
+  HANDLE job = CreateJobObjectW(nullptr, nullptr);
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+  std::vector<std::string> args = {chromium};
+  args.insert(args.end(), a.chromium_args.begin(), a.chromium_args.end());
+  PROCESS_INFORMATION pi = {};
+  if (!StartProcess(Utf8ToWide(chromium), args, CREATE_SUSPENDED | CREATE_NO_WINDOW, &pi)) {
+    TLOG("starting %s failed (%lu)", chromium.c_str(), GetLastError());
+    CloseHandle(job);
+    CloseHandle(host);
+    return 4;
+  }
+  AssignProcessToJobObject(job, pi.hProcess);
+  ResumeThread(pi.hThread);
+  CloseHandle(pi.hThread);
+  const std::wstring stop = Utf8ToWide(a.profile_dir) + L"\\webpane.stop";
+  HANDLE waits[2] = {host, pi.hProcess};
+  while (WaitForMultipleObjects(2, waits, FALSE, 200) == WAIT_TIMEOUT && !FileExists(stop)) {
+  }
+  CloseHandle(job);  // ends Chromium and all its children
+  WaitForSingleObject(pi.hProcess, 5000);
+  CloseHandle(pi.hProcess);
+  CloseHandle(host);
+  return 0;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  int argc = 0;
+  LPWSTR* argvw = CommandLineToArgvW(GetCommandLineW(), &argc);
+  std::vector<std::string> argv;
+  for (int i = 1; i < argc; ++i) argv.push_back(WideToUtf8(argvw[i]));
+  LocalFree(argvw);
+
+  LauncherArgs args;
+  std::string error;
+  if (!ParseLauncherArgs(argv, &args, &error)) {
+    TLOG("launcher: %s", error.c_str());
+    return 2;
+  }
+  const bool wine = UnderWine();
+  const std::string chromium = FindChromium(wine);
+  if (chromium.empty()) {
+    TLOG("launcher: no Chromium found");
+    return 5;
+  }
+  return wine ? RunUnderWine(args, chromium) : RunOnWindows(args, chromium);
+}

@@ -1,0 +1,64 @@
+#include "launcher_args.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool ParsePid(const std::string& text, unsigned long* out) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 10)
+    return false;
+  *out = std::strtoul(text.c_str(), nullptr, 10);
+  return true;
+}
+
+}  // namespace
+
+bool ParseLauncherArgs(const std::vector<std::string>& argv, LauncherArgs* out,
+                       std::string* error) {
+  size_t i = 0;
+  bool have_host = false;
+  for (; i < argv.size(); ++i) {
+    const std::string& a = argv[i];
+    if (a == "--") {
+      ++i;
+      break;
+    }
+    if (a.compare(0, 11, "--host-pid=") == 0) {
+      if (!ParsePid(a.substr(11), &out->host_pid) || out->host_pid == 0) {
+        *error = "bad " + a;
+        return false;
+      }
+      have_host = true;
+    } else if (a.compare(0, 16, "--host-unix-pid=") == 0) {
+      if (!ParsePid(a.substr(16), &out->host_unix_pid)) {
+        *error = "bad " + a;
+        return false;
+      }
+    } else if (a.compare(0, 10, "--profile=") == 0) {
+      out->profile_dir = a.substr(10);
+    } else {
+      *error = "unknown option " + a;
+      return false;
+    }
+  }
+  if (!have_host) {
+    *error = "no --host-pid";
+    return false;
+  }
+  if (out->profile_dir.empty()) {
+    *error = "no --profile";
+    return false;
+  }
+  out->chromium_args.assign(argv.begin() + i, argv.end());
+  if (out->chromium_args.empty()) {
+    *error = "no Chromium arguments";
+    return false;
+  }
+  return true;
+}
+
+const char kWatchdogScript[] =
+    "exec >/dev/null 2>&1 </dev/null; h=$1; d=$2; shift 2; "
+    "\"$@\" & c=$!; echo $c >\"$d/chromium.pid\"; "
+    "while kill -0 \"$h\" && kill -0 \"$c\" && [ ! -e \"$d/webpane.stop\" ]; do sleep 0.2; done; "
+    "kill \"$c\"; wait \"$c\"; rm -rf \"$d\"";

@@ -1,0 +1,90 @@
+// One browser of the engine: its window (a child of the host's), the Chromium page target
+// behind it, painting of screencast frames and input sent back to the page.
+// Everything but the CefFrame/CefBrowserHost calls runs on the engine's thread.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <map>
+#include <string>
+
+#include "cef_api.h"
+#include "devtools_router.h"
+#include "frame_decode.h"
+
+class BrowserImpl : public CefBrowser, public CefBrowserHost {
+ public:
+  BrowserImpl(int id, CefRefPtr<CefClient> client, const CefBrowserSettings& settings,
+              const CefString& initial_url);
+
+  // Engine thread: creates the window and starts creating the page target. False when the
+  // window cannot be created.
+  bool Create(const CefWindowInfo& info);
+
+  // CefBrowser
+  CefRefPtr<CefBrowserHost> GetHost() override { return this; }
+  CefRefPtr<CefFrame> GetMainFrame() override;
+  bool IsSame(CefRefPtr<CefBrowser> that) override { return that.get() == static_cast<CefBrowser*>(this); }
+  int GetIdentifier() override { return id_; }
+
+  // CefBrowserHost
+  cef_window_handle_t GetWindowHandle() override { return hwnd_.load(); }
+  void CloseBrowser(bool force_close) override;
+  CefRefPtr<CefBrowser> GetBrowser() override { return this; }
+
+  // Engine thread.
+  void Navigate(const std::string& frame_id, const std::string& url);
+  void Evaluate(const std::string& code);
+  void OnFrame(FrameBitmap&& frame, int ack_id);
+  void OnPopupTarget(const std::string& target_id);
+  // The engine stops: the window goes, the client hears OnBeforeClose.
+  void CloseForShutdown();
+  const std::string& target_id() const { return target_id_; }
+  const std::string& session_id() const { return session_id_; }
+  CefRefPtr<CefFrame> FrameFor(const std::string& frame_id);
+
+ private:
+  static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  void Call(const std::string& method, const Json& params, DevToolsRouter::Reply reply = {});
+  void Attach(const std::string& target_id);
+  void Setup();
+  void OnEvent(const std::string& method, const Json& params);
+  void OnBindingCalled(const std::string& payload);
+  void OnRequestPaused(const Json& params);
+  void OnLoadingFailed(const Json& params);
+  void OnWindowOpen(const Json& params);
+  void Resize(int width, int height);
+  void StartScreencast();
+  void Paint(HDC dc);
+  void SendMouse(const char* type, LPARAM lp, WPARAM wp, const char* button, int clicks);
+  void SendKey(const char* type, WPARAM vk, LPARAM lp);
+  void SendChar(wchar_t c);
+  void InsertText(const std::wstring& text);
+  void Close(bool force);
+  void Finish(bool destroy_window);
+
+  const int id_;
+  CefRefPtr<CefClient> client_;
+  const cef_color_t background_;
+  const CefString initial_url_;
+  std::atomic<HWND> hwnd_{nullptr};
+  std::string target_id_;
+  std::string session_id_;
+  int width_ = 0;
+  int height_ = 0;
+  bool ready_ = false;
+  bool closing_ = false;
+  bool finished_ = false;
+  std::string last_title_;
+  wchar_t high_surrogate_ = 0;
+  FrameBitmap frame_;
+  struct DocumentRequest {
+    std::string frame_id;
+    std::string url;
+  };
+  std::map<std::string, DocumentRequest> documents_;  // Network requestId -> document load
+
+  IMPLEMENT_REFCOUNTING(BrowserImpl);
+};

@@ -1,0 +1,24 @@
+#include "error_page.h"
+
+std::string HtmlEscape(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::string BuildErrorPage(const std::string& failed_url, const std::string& error_text,
+                           int error_code) {
+  return "<html><body bgcolor=\"white\"><h2>Failed to load URL " + HtmlEscape(failed_url) +
+         " with error " + HtmlEscape(error_text) + " (" + std::to_string(error_code) +
+         ").</h2></body></html>";
+}

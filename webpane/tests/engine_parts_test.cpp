@@ -1,0 +1,132 @@
+#include "cef_string.h"
+#include "chromium_args.h"
+#include "frame_decode.h"
+#include "key_names.h"
+
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <cstdlib>
+
+namespace {
+
+TEST(CefStringTest, Utf8AndUtf16RoundTripIncludingChineseAndAstral) {
+  const std::string text = u8"麻将 Mahjong 🀄 ok";
+  const CefString s(text);
+  EXPECT_EQ(s.ToString(), text);
+  EXPECT_EQ(s.ToString16(), u"麻将 Mahjong 🀄 ok");
+  EXPECT_EQ(CefString(s.ToWString()).ToString(), text);
+  EXPECT_TRUE(CefString(static_cast<const char*>(nullptr)).empty());
+}
+
+TEST(CefStringTest, MalformedUtf8BecomesReplacementCharacters) {
+  EXPECT_EQ(CefString(std::string("a\xFF" "b")).ToString16(), u"a\uFFFDb");
+  EXPECT_EQ(CefString(std::string("\xE4\xB8")).ToString16(), u"\uFFFD\uFFFD");  // cut short
+  EXPECT_EQ(CefString(std::string("\xC0\xAF")).ToString16(), u"\uFFFD\uFFFD");  // overlong
+  EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+}
+
+TEST(ChromiumArgs, QuotingSurvivesTheWindowsSplitter) {
+  const std::vector<std::string> args = {
+      "plain", "with space", "", "quote\"inside", "trail\\", "back\\\\\"slash", "C:\\Program Files\\x\\",
+      "exec >/dev/null 2>&1; \"$@\" & c=$!", u8"中文"};
+  EXPECT_EQ(SplitWindowsCommandLine(JoinWindowsCommandLine(args)), args);
+  EXPECT_EQ(SplitWindowsCommandLine(R"(a "b c" d\"e "f""g")"),
+            (std::vector<std::string>{"a", "b c", "d\"e", "f\"g"}));
+}
+
+TEST(ChromiumArgs, HeadlessLoopbackFlagsThenEngineSwitchesThenProfile) {
+  const auto a = ChromiumArguments({"disable-gpu", "background-color=black"}, "/tmp/p", "/c/cache");
+  auto pos = [&](const std::string& s) {
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i] == s) return static_cast<int>(i);
+    return -1;
+  };
+  EXPECT_GE(pos("--headless=new"), 0);
+  EXPECT_GE(pos("--remote-debugging-address=127.0.0.1"), 0);
+  EXPECT_GE(pos("--remote-debugging-port=0"), 0);
+  EXPECT_LT(pos("--disable-gpu"), pos("--background-color=black"));
+  EXPECT_LT(pos("--background-color=black"), pos("--user-data-dir=/tmp/p"));
+  EXPECT_GE(pos("--disk-cache-dir=/c/cache"), 0);
+  EXPECT_EQ(pos("--disable-gpu-compositing"), -1);
+  const auto none = ChromiumArguments({}, "/tmp/p", "");
+  for (const auto& s : none) EXPECT_EQ(s.find("--disk-cache-dir"), std::string::npos);
+}
+
+TEST(ChromiumArgs, DevToolsActivePort) {
+  int port = 0;
+  std::string path;
+  ASSERT_TRUE(ParseDevToolsActivePort("44359\n/devtools/browser/3eb9\n", &port, &path));
+  EXPECT_EQ(port, 44359);
+  EXPECT_EQ(path, "/devtools/browser/3eb9");
+  for (const char* bad : {"", "44359", "44359\n", "x\n/devtools", "70000\n/d", "0\n/d", "12\nrel"})
+    EXPECT_FALSE(ParseDevToolsActivePort(bad, &port, &path)) << bad;
+}
+
+TEST(FrameDecode, Base64BothWays) {
+  for (const std::string& s : {std::string(), std::string("f"), std::string("fo"), std::string("foo"),
+                              std::string("\x00\xFF\x10", 3)}) {
+    std::string back;
+    ASSERT_TRUE(Base64Decode(Base64Encode(s), &back));
+    EXPECT_EQ(back, s);
+  }
+  std::string out;
+  EXPECT_TRUE(Base64Decode("aGk=", &out));
+  EXPECT_EQ(out, "hi");
+  for (const char* bad : {"aGk", "a=Gk", "aG!=", "=aGk", "aG=k"}) EXPECT_FALSE(Base64Decode(bad, &out)) << bad;
+}
+
+void AppendBytes(void* ctx, void* data, int size) {
+  static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), size);
+}
+
+TEST(FrameDecode, JpegBecomesTopDownBgra) {
+  // Left half orange (255,128,0), right half blue (0,46,105), as a JPEG encoder writes it.
+  const int w = 64, h = 32;
+  std::vector<unsigned char> rgb(w * h * 3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      unsigned char* p = &rgb[(y * w + x) * 3];
+      if (x < w / 2) { p[0] = 255; p[1] = 128; p[2] = 0; } else { p[0] = 0; p[1] = 46; p[2] = 105; }
+    }
+  std::string jpeg;
+  ASSERT_TRUE(stbi_write_jpg_to_func(&AppendBytes, &jpeg, w, h, 3, rgb.data(), 90));
+  FrameBitmap frame;
+  std::string error;
+  ASSERT_TRUE(DecodeJpegFrame(jpeg, &frame, &error)) << error;
+  ASSERT_EQ(frame.width, w);
+  ASSERT_EQ(frame.height, h);
+  auto near = [](int a, int b) { return std::abs(a - b) <= 6; };
+  const uint8_t* left = &frame.bgra[(5 * w + 5) * 4];
+  const uint8_t* right = &frame.bgra[(20 * w + 50) * 4];
+  EXPECT_TRUE(near(left[2], 255) && near(left[1], 128) && near(left[0], 0));
+  EXPECT_TRUE(near(right[2], 0) && near(right[1], 46) && near(right[0], 105));
+  EXPECT_EQ(left[3], 0xFF);
+
+  EXPECT_FALSE(DecodeJpegFrame("not a jpeg", &frame, &error));
+  EXPECT_FALSE(DecodeJpegFrame(jpeg.substr(0, 20), &frame, &error));
+}
+
+TEST(KeyNames, VirtualKeysGetDomNames) {
+  struct Case {
+    int vk;
+    bool shift;
+    const char* key;
+    const char* code;
+  } cases[] = {
+      {0x0D, false, "Enter", "Enter"},  {0x08, false, "Backspace", "Backspace"},
+      {0x25, false, "ArrowLeft", "ArrowLeft"}, {'A', false, "a", "KeyA"},
+      {'A', true, "A", "KeyA"},          {'7', false, "7", "Digit7"},
+      {0x71, false, "F2", "F2"},         {0xFF, false, "", ""},
+  };
+  for (const auto& c : cases) {
+    const DomKey k = DomKeyFromVirtualKey(c.vk, c.shift);
+    EXPECT_EQ(k.key, c.key) << c.vk;
+    EXPECT_EQ(k.code, c.code) << c.vk;
+  }
+  EXPECT_EQ(DevToolsModifiers(true, true, false, true), 1 | 2 | 8);
+}
+
+}  // namespace
