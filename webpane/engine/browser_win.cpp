@@ -108,7 +108,7 @@ bool BrowserImpl::Create(const CefWindowInfo& info) {
     return false;
   }
   AddRef();  // held by the window until WM_NCDESTROY
-  Call("Target.createTarget", {{"url", "about:blank"}, {"width", width_}, {"height", height_}},
+  Call("Target.createTarget", {{"url", "about:blank"}},
        [self = CefRefPtr<BrowserImpl>(this)](const Json& result, const std::string& error) {
          if (!error.empty() || !result.contains("targetId")) {
            TLOG("page target not created: %s", error.c_str());
