@@ -17,8 +17,13 @@ class Startup(unittest.TestCase):
         self.dir = wintest.TempFolder()
         self.dir.copy_in("Tessaro.exe", "codecvt.dll")
         self.procs = []
+        self.pids = []
 
     def tearDown(self):
+        # A client is left only while its lobby still waits for it (a pid may be reused after).
+        for p, pid in zip(self.procs, self.pids):
+            if p.poll() is None:
+                wintest.probe("kill", "--pid", pid)
         for p in self.procs:
             if p.poll() is None:
                 p.kill()
@@ -32,6 +37,11 @@ class Startup(unittest.TestCase):
             "--", wintest.winpath(self.dir.file("Tessaro.exe"))] + values
         p = wintest.start(args, cwd=self.dir.path)
         self.procs.append(p)
+        started = p.stdout.readline().decode("gbk", "replace")
+        m = re.search(r"\(pid (\d+)\)", started)
+        self.assertIsNotNone(m, started)
+        self.pid = m.group(1)
+        self.pids.append(self.pid)
         return p
 
     def finish(self, p, timeout=30):
@@ -44,18 +54,18 @@ class Startup(unittest.TestCase):
 
     def test_missing_resource_library_is_reported_and_no_window_stays(self):
         p = self.start_lobby(VALUES)
-        box = wintest.wait_window(text="RXTessaroMobile_Res.dll not found !")
+        box = wintest.wait_window(text="RXTessaroMobile_Res.dll not found !", pid=self.pid)
         self.assertIsNotNone(box, "no message box")
-        self.assertIsNone(wintest.wait_window(timeout_ms=200, **{"class": "LOADING_WND"}))
-        wintest.probe("press", "--text", "RXTessaroMobile_Res.dll not found !")
+        self.assertIsNone(wintest.wait_window(timeout_ms=200, pid=self.pid, **{"class": "LOADING_WND"}))
+        wintest.probe("press", "--pid", self.pid, "--text", "RXTessaroMobile_Res.dll not found !")
         code, out = self.finish(p)
         self.assertIn("exit code 0", out)
-        self.assertTrue(wintest.window_gone(text="RXTessaroMobile_Res.dll not found !"))
+        self.assertTrue(wintest.window_gone(pid=self.pid))
 
     def test_good_start_shows_the_loading_window_and_logs_with_the_exact_prefix(self):
         self.dir.copy_in("RXTessaroMobile_Res.dll")
         p = self.start_lobby(VALUES)
-        win = wintest.wait_window(**{"class": "LOADING_WND"})
+        win = wintest.wait_window(pid=self.pid, **{"class": "LOADING_WND"})
         self.assertIsNotNone(win, "no loading window")
         fields = win[0].split()
         self.assertEqual(["364", "96", "1"], fields[5:8])  # size of the background picture, visible
@@ -80,11 +90,38 @@ class Startup(unittest.TestCase):
     def test_bad_launch_data_shows_message_five(self):
         self.dir.copy_in("RXTessaroMobile_Res.dll")
         p = self.start_lobby(VALUES[:5])  # neither 13/14 values nor one block name
-        box = wintest.wait_window(text="启动参数错误")
+        box = wintest.wait_window(text="启动参数错误", pid=self.pid)
         self.assertIsNotNone(box, "no message box for bad launch data")
-        wintest.probe("press", "--text", "启动参数错误")
+        wintest.probe("press", "--pid", self.pid, "--text", "启动参数错误")
         code, out = self.finish(p)
         self.assertIn("exit code 0", out)
+
+    def test_library_of_another_build_or_name_is_refused(self):
+        testdata = os.path.join(os.path.dirname(wintest.bin_dir()), "testdata")
+        for variant in ("res_newer", "res_resources"):
+            with self.subTest(variant=variant):
+                import shutil
+                shutil.copy(os.path.join(testdata, variant, "RXTessaroMobile_Res.dll"), self.dir.path)
+                p = self.start_lobby(VALUES)
+                text = "Incorrect version of RXTessaroMobile_Res.dll !"
+                self.assertIsNotNone(wintest.wait_window(text=text, pid=self.pid), variant)
+                wintest.probe("press", "--pid", self.pid, "--text", text)
+                self.assertIn("exit code 0", self.finish(p)[1])
+
+    def test_seat_decides_playing_watching_or_silent_end(self):
+        self.dir.copy_in("RXTessaroMobile_Res.dll")
+        for seat, expected in (("5", b"watching 1"), ("4", b"watching 0"), ("9", None)):
+            with self.subTest(seat=seat):
+                if os.path.exists(self.dir.file("Mahjong.log")):
+                    os.remove(self.dir.file("Mahjong.log"))
+                values = list(VALUES)
+                values[0] = seat
+                self.assertIn("exit code 0", self.finish(self.start_lobby(values))[1])
+                text = b"\n".join(self.log_lines())
+                if expected:
+                    self.assertIn(expected, text)
+                else:
+                    self.assertNotIn(b"watching", text)  # seat 8 (0-based) ends without a word
 
     def test_start_writes_the_key_values(self):
         self.dir.copy_in("RXTessaroMobile_Res.dll")

@@ -121,7 +121,8 @@ bool CTessaroApp::JoinTable() {
   if (info.seat > 7) return false;
   watching = info.seat > 3;
   const FrameSize size = ChooseFrameSize(GetSystemMetrics(SM_CYSCREEN));
-  TLOG("table login not available yet: start ends before the main frame (%d x %d)", size.width, size.height);
+  TLOG("table login not available yet: start ends before the main frame (%d x %d, watching %d)", size.width,
+       size.height, watching ? 1 : 0);
   return false;
 }
 

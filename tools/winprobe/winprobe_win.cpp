@@ -4,6 +4,7 @@
 //   winprobe texts [--class C] [--title T] [--pid N]  the window's text and its children's
 //   winprobe press [--class C] [--title T] [--pid N] [--id N]   a button (IDOK by default)
 //   winprobe close [--class C] [--title T] [--pid N]  posts WM_CLOSE
+//   winprobe kill --pid N                            ends a process left behind by a failed test
 // Windows are matched on class, title substring, a child's text substring and owner process.
 // Output: one line per window "hwnd pid class x y w h visible title" (texts in the ANSI code page).
 #include <windows.h>
@@ -21,9 +22,14 @@ struct Filter {
   DWORD pid = 0;
 };
 
+// Never blocks on a busy or dying window: the probe must not hang a test.
 std::string TextOf(HWND hwnd) {
   char buf[1024] = "";
-  GetWindowTextA(hwnd, buf, sizeof buf);
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                           200, &copied))
+    return "";
+  buf[sizeof buf - 1] = '\0';
   return buf;
 }
 
@@ -128,6 +134,13 @@ int main(int argc, char** argv) {
       if (GetTickCount() - start > timeout) return 1;
       Sleep(50);
     }
+  }
+  if (command == "kill") {
+    HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, f.pid);
+    if (!process) return 1;
+    const bool ok = TerminateProcess(process, 1) != FALSE;
+    CloseHandle(process);
+    return ok ? 0 : 1;
   }
   std::vector<HWND> found = Find(f);
   if (found.empty()) return 1;
