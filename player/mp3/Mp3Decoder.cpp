@@ -3,8 +3,6 @@
 
 #include <cstring>
 #include <mutex>
-#include <cstdio>
-#include <cstdlib>
 
 #include "Mp3Header.h"
 #include "Mp3Stages.h"
@@ -95,9 +93,11 @@ void Mp3Decoder::StartLayer3() {
   mixedLongBands_ = mpeg1 ? 8 : 6;
 
   int subbandLimit = (24000 * 64 + sampleRate_ / 2) / sampleRate_;
-  if (subbandLimit > 31) subbandLimit = 31;
-  longLimit_ = longBounds_[mpeg1 ? 22 : 21];
-  shortLimit_ = 3 * shortBounds_[mpeg1 ? 13 : 12];
+  // Every one of the 32 subbands and every scale-factor band is decoded: the top subband and
+  // the last band (above 10 kHz at 22.05 kHz) carry coded data in real streams.
+  if (subbandLimit > 32) subbandLimit = 32;
+  longLimit_ = longBounds_[22];
+  shortLimit_ = 3 * shortBounds_[13];
   bandLimit_ = longLimit_ + 8;
   if (bandLimit_ > 18 * subbandLimit) bandLimit_ = 18 * subbandLimit;
   if (longLimit_ > bandLimit_) longLimit_ = bandLimit_;
@@ -263,7 +263,6 @@ void Mp3Decoder::DecodeGranule(int gr, int nch, int slot, int16_t* out) {
       ReadScaleFactorsMpeg2(gr, ch);
     }
     DecodeHuffman(gr, ch, bit);
-    if (getenv("MP3DBG")) { fprintf(stderr, "gr%d ch%d p23=%d bv=%d gg=%d bt=%d ts=%d,%d,%d r=%d,%d nz=%d pos=%d:", gr, ch, g.part23Length, g.bigValues, g.globalGain, g.blockType, g.tableSelect[0], g.tableSelect[1], g.tableSelect[2], g.region0Count, g.region1Count, nonZero_[ch], BitPosition()-bit); for (int i=0;i<40;++i) fprintf(stderr," %d", ix_[ch][i]); fprintf(stderr,"\n"); }
     bit += g.part23Length;
     Requantize(gr, ch);
   }

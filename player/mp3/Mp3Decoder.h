@@ -40,6 +40,7 @@ struct Mp3BandSummary {
   int longBands;     // long bands in the layout (22, 8 or 6 for mixed, 0)
   int lastLong;      // last long band holding a non-zero value, -1 if none
   int blockType;
+  int mixedFlag;     // window switching with mixed_block_flag set
   int lastShort[3];  // per window, last short band with a non-zero value, -1 if none
   int maxShort;
 };

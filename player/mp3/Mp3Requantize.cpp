@@ -43,6 +43,7 @@ void Mp3Decoder::Requantize(int gr, int ch) {
   const uint8_t(*ss)[3] = scalefacS_[gr][ch];
 
   sum.blockType = g.blockType;
+  sum.mixedFlag = g.windowSwitching && g.mixedBlock;
   sum.longBands = g.blockType != 2 ? 22 : g.mixedBlock ? mixedLongBands_ : 0;
   sum.lastLong = -1;
   sum.lastShort[0] = sum.lastShort[1] = sum.lastShort[2] = -1;

@@ -9,7 +9,7 @@
 namespace {
 
 float g_dctCoef[31];    // 0.5 / cos(pi (2p + 1) / (4n)) for n = 16, 8, 4, 2, 1
-float g_synthWin[264];  // [16j + k] = -D[j + 32k]; [256 + m] = D[48 + 64m]
+float g_synthWin[264];  // [16j + k] = D[j + 32k]; [256 + m] = -D[48 + 64m]: output in the standard's sign
 
 // The prototype of the standard's synthesis window D (ISO/IEC 11172-3 Table 3-B.3) in units of
 // 2^-16, entries 0 ... 256; D[i] carries a sign flip per block of 64 and D[512 - i] = -D[i].

@@ -104,7 +104,9 @@ void Mp3Decoder::Transform(int gr, int ch, int slot) {
     float out[18];
     if (sb < totalSb) {
       if (sb < longSb) {
-        InverseLong(slotSb, longWindow, z);
+        // A set mixed_block_flag gives the two lowest subbands the normal window whatever
+        // the block type (start and stop blocks too).
+        InverseLong(slotSb, sb < 2 && s.mixedFlag ? g_window[0] : longWindow, z);
       } else {
         InverseShort(slotSb, z);
       }
