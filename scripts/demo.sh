@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The demo: the lobby stand-in starts Tessaro.exe for seat 1 of a table; the loading window
+# appears and the start runs as far as this build goes; a screenshot is saved.
+# Then the sound server plays a sound, when that step exists.
+set -euo pipefail
+ROOT=${ROOT:-$(cd "$(dirname "$0")/.." && pwd)}
+BIN="$ROOT/build/win/bin"
+OUT="$ROOT/build/demo"
+rm -rf "$OUT"
+mkdir -p "$OUT"
+cp "$BIN/Tessaro.exe" "$BIN/RXTessaroMobile_Res.dll" "$BIN/codecvt.dll" "$OUT/"
+for dll in "$BIN"/Webpane.dll "$BIN"/cefsimple.exe; do [ -e "$dll" ] && cp "$dll" "$OUT/"; done
+
+winpath() { echo "Z:$(realpath "$1" | tr / '\\')"; }
+
+echo "demo: lobby starts Tessaro.exe for seat 1 of table 12 (room 127.0.0.1:6000)"
+(cd "$OUT" && "$ROOT/scripts/wine-run" "$BIN/lobby.exe" --share "$(winpath "$ROOT/build/win/share")" \
+  --sex 1 --ticket DEMO-TICKET -- "$(winpath "$OUT/Tessaro.exe")" \
+  1 demo_player 演示玩家 演示房间 12 roomtext 127.0.0.1 6000 long 127.0.0.1 7000 extra 0) >"$OUT/lobby.out" 2>&1 &
+LOBBY=$!
+
+if "$ROOT/scripts/wine-run" "$BIN/winprobe.exe" wait --class LOADING_WND --timeout 20000 >"$OUT/window.txt" 2>/dev/null; then
+  sleep 0.5
+  import -window root "$OUT/screenshot.png"
+  echo "demo: loading window on screen: $(cut -d' ' -f3- "$OUT/window.txt")"
+else
+  echo "demo: the loading window did not appear" >&2
+fi
+wait "$LOBBY" || true
+cat "$OUT/lobby.out" | grep -v setlocale || true
+echo "demo: screenshot $OUT/screenshot.png"
+echo "demo: log $OUT/Mahjong.log:"
+iconv -f GBK -t UTF-8 "$OUT/Mahjong.log" | sed 's/\r$//; s/^/  /'
+
+if [ -x "$ROOT/scripts/demo-sound.sh" ]; then
+  "$ROOT/scripts/demo-sound.sh"
+fi
