@@ -1,9 +1,9 @@
 // A window with one web pane showing the address given: for trying pages by hand and for the
 // pane's end-to-end tests.
-//   webhost.exe <address> [--seconds=N] [--abrupt] [--size=WxH]
+//   webhost.exe <address> [--seconds=N] [--abrupt] [--size=WxH] [--temp=DIR]
 // Prints the pane's window text whenever it changes ("title: ..." in UTF-8). After N seconds
 // it shuts the pane down and exits, or with --abrupt terminates itself the way the table
-// client leaves (no teardown at all).
+// client leaves (no teardown at all). --temp puts the browser's profile folder under DIR.
 #include <windows.h>
 
 #include <cstdio>
@@ -65,6 +65,9 @@ int main(int argc, char** argv) {
       seconds = std::atoi(argv[i] + 10);
     } else if (std::strcmp(argv[i], "--abrupt") == 0) {
       g_abrupt = true;
+    } else if (std::strncmp(argv[i], "--temp=", 7) == 0) {
+      SetEnvironmentVariableA("TMP", argv[i] + 7);
+      SetEnvironmentVariableA("TEMP", argv[i] + 7);
     } else if (std::strncmp(argv[i], "--size=", 7) == 0) {
       std::sscanf(argv[i] + 7, "%dx%d", &width, &height);
     } else {
