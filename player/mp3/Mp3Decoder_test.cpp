@@ -86,7 +86,9 @@ TEST(Mp3DecoderStart, XingHeaderNeedsFrameOrByteCount) {
     Mp3StreamInfo info{};
     const auto frame = WithVbrHeader("Xing", c.flags);
     EXPECT_EQ(c.starts, d.Start(frame.data(), static_cast<uint32_t>(frame.size()), &info));
-    if (!c.starts) EXPECT_EQ(kMp3BadHeader, d.Error());
+    if (!c.starts) {
+      EXPECT_EQ(kMp3BadHeader, d.Error());
+    }
   }
 }
 

@@ -91,6 +91,7 @@ std::vector<uint8_t> Id3v2(int major, uint32_t body, bool footer) {
 class Mp3FileTest : public ::testing::Test {
  protected:
   bool OpenBytes(const std::vector<uint8_t>& bytes) {
+    file_.Close();  // Windows cannot rewrite a mapped file
     return file_.Open(WriteTestFile("mp3_reader_test.mp3", bytes).c_str());
   }
   ptrdiff_t FirstOffset() const { return file_.FirstFrame() - file_.View(); }

@@ -43,25 +43,30 @@ double SynthesisWindowD(int i) {
   return d;
 }
 
-// Lee's fast DCT-II: out[m] = sum x[k] cos(pi m (2k + 1) / (2N)).
-void Dct(const float* x, float* out, int n, const float* coef) {
-  if (n == 1) {
-    out[0] = x[0];
-    return;
+// Lee's fast DCT-II: out[m] = sum x[k] cos(pi m (2k + 1) / (2N)) for N = 2n.
+template <int N>
+struct LeeDct {
+  static void Run(const float* x, float* out, const float* coef) {
+    constexpr int h = N / 2;
+    float g[h], d[h], gg[h], dd[h];
+    for (int p = 0; p < h; ++p) {
+      g[p] = x[p] + x[N - 1 - p];
+      d[p] = coef[p] * (x[p] - x[N - 1 - p]);
+    }
+    LeeDct<h>::Run(g, gg, coef + h);
+    LeeDct<h>::Run(d, dd, coef + h);
+    for (int m = 0; m < h - 1; ++m) {
+      out[2 * m] = gg[m];
+      out[2 * m + 1] = dd[m] + dd[m + 1];
+    }
+    out[N - 2] = gg[h - 1];
+    out[N - 1] = dd[h - 1];
   }
-  const int h = n / 2;
-  float g[16], d[16], gg[16], dd[16];
-  for (int p = 0; p < h; ++p) {
-    g[p] = x[p] + x[n - 1 - p];
-    d[p] = coef[p] * (x[p] - x[n - 1 - p]);
-  }
-  Dct(g, gg, h, coef + h);
-  Dct(d, dd, h, coef + h);
-  for (int m = 0; m < h; ++m) {
-    out[2 * m] = gg[m];
-    out[2 * m + 1] = dd[m] + (m + 1 < h ? dd[m + 1] : 0.0f);
-  }
-}
+};
+template <>
+struct LeeDct<1> {
+  static void Run(const float* x, float* out, const float*) { out[0] = x[0]; }
+};
 
 inline int16_t ToSample(float v) {
   if (v >= 32767.0f) return 32767;
@@ -85,7 +90,7 @@ void Mp3Decoder::Synthesize(int ch, int16_t* out, int stride) {
   float* ring = ring_[ch];
   for (int t = 0; t < 18; ++t) {
     const int pos = ringPos_[ch];
-    Dct(timeSamples_[t], ring + pos, 32, g_dctCoef);
+    LeeDct<32>::Run(timeSamples_[t], ring + pos, g_dctCoef);
     int16_t* o = out + t * 32 * stride;
     for (int j = 0; j < 16; ++j) {
       const int s = pos + 16 + j, b = pos + 48 - j;
