@@ -104,13 +104,43 @@ bool StartProcess(const std::wstring& application, std::vector<std::string> args
                         nullptr, FALSE, flags, nullptr, nullptr, &si, pi) != 0;
 }
 
-int RunUnderWine(const LauncherArgs& a, const std::string& chromium) {
-  if (a.host_unix_pid == 0) {
-    TLOG("host's Linux process id unknown: Chromium cannot be tied to the host");
+// Creates <profile>\webpane.stop once the host is gone, which ends the shell watchdog's
+// Chromium; returns when Chromium has ended on its own (the watchdog removed the folder).
+int WatchHost(const LauncherArgs& a) {
+  HANDLE host = OpenProcess(SYNCHRONIZE, FALSE, a.host_pid);
+  if (!host) {
+    TLOG("host process %lu not found (%lu)", a.host_pid, GetLastError());
     return 3;
   }
+  const std::wstring profile = Utf8ToWide(a.profile_dir);
+  while (WaitForSingleObject(host, 200) == WAIT_TIMEOUT) {
+    if (GetFileAttributesW(profile.c_str()) == INVALID_FILE_ATTRIBUTES) break;
+  }
+  HANDLE stop = CreateFileW((profile + L"\\webpane.stop").c_str(), GENERIC_WRITE, 0, nullptr,
+                            CREATE_ALWAYS, 0, nullptr);
+  if (stop != INVALID_HANDLE_VALUE) CloseHandle(stop);
+  CloseHandle(host);
+  return 0;
+}
+
+int RunUnderWine(const LauncherArgs& a, const std::string& chromium) {
+  // The shell watchdog follows the host's Linux process; without its id it follows this
+  // launcher's, which then stays to watch the host from the Windows side.
+  const bool watch_here = a.host_unix_pid == 0;
+  unsigned long follow = a.host_unix_pid;
+  if (watch_here) {
+#if defined(__i386__)
+    long pid = 20;  // getpid, as in the pane
+    __asm__ volatile("int $0x80" : "+a"(pid) : : "memory");
+    follow = pid > 0 ? static_cast<unsigned long>(pid) : 0;
+#endif
+    if (!follow) {
+      TLOG("no Linux process id to tie Chromium to");
+      return 3;
+    }
+  }
   std::vector<std::string> args = {"/bin/sh", "-c", kWatchdogScript, "sh",
-                                   std::to_string(a.host_unix_pid), UnixPathOf(a.profile_dir),
+                                   std::to_string(follow), UnixPathOf(a.profile_dir),
                                    chromium};
   args.insert(args.end(), a.chromium_args.begin(), a.chromium_args.end());
   PROCESS_INFORMATION pi = {};
@@ -121,7 +151,7 @@ int RunUnderWine(const LauncherArgs& a, const std::string& chromium) {
   // Wine starts Linux programs without giving their handles back.
   if (pi.hProcess) CloseHandle(pi.hProcess);
   if (pi.hThread) CloseHandle(pi.hThread);
-  return 0;
+  return watch_here ? WatchHost(a) : 0;
 }
 
 int RunOnWindows(const LauncherArgs& a, const std::string& chromium) {

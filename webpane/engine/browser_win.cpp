@@ -273,6 +273,7 @@ void BrowserImpl::OnLoadingFailed(const Json& params) {
   documents_.erase(it);
   const std::string text = params.value("errorText", std::string("net::ERR_FAILED"));
   const int code = NetErrorCodeFromName(text);
+  TLOG("load of %.200s failed: %s (%d)", doc.url.c_str(), text.c_str(), code);
   if (auto load = client_->GetLoadHandler())
     load->OnLoadError(this, FrameFor(doc.frame_id), static_cast<cef_errorcode_t>(code), text, doc.url);
 }

@@ -29,14 +29,17 @@ std::wstring Utf8ToWide(const std::string& s) {
   return out;
 }
 
-// The Linux process id of this process under Wine (from /proc/self/stat), or 0.
+// The Linux process id of this process under Wine, or 0. Files cannot tell it (/proc/self is
+// opened by the wine server), so ask the kernel: a 32-bit Wine process is a Linux i386 process.
 unsigned long UnixProcessId() {
-  FILE* f = _wfopen(L"Z:\\proc\\self\\stat", L"rb");
-  if (!f) return 0;
-  unsigned long pid = 0;
-  if (std::fscanf(f, "%lu", &pid) != 1) pid = 0;
-  std::fclose(f);
-  return pid;
+  if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")) return 0;
+#if defined(__i386__)
+  long pid = 20;  // getpid
+  __asm__ volatile("int $0x80" : "+a"(pid) : : "memory");
+  return pid > 0 ? static_cast<unsigned long>(pid) : 0;
+#else
+  return 0;
+#endif
 }
 
 bool ReadSmallFile(const std::wstring& path, std::string* out) {

@@ -50,17 +50,15 @@ void Pump(DWORD ms) {
 HWND HostWindow() { return g_host; }
 
 HWND PaneWindow(int index) {
-  HWND w = nullptr;
-  // Children are listed newest first; count from the oldest.
-  int count = 0;
+  // The first browser is the client handler's; any other pane window counts as the second.
+  SimpleHandler* handler = SimpleHandler::GetInstance();
+  CefRefPtr<CefBrowser> first = handler ? handler->FirstBrowser() : nullptr;
+  HWND first_window = first ? first->GetHost()->GetWindowHandle() : nullptr;
+  if (index == 0) return first_window;
   for (HWND c = FindWindowExW(g_host, nullptr, L"WebpaneBrowserWindow", nullptr); c;
        c = FindWindowExW(g_host, c, L"WebpaneBrowserWindow", nullptr))
-    ++count;
-  int i = count - 1;
-  for (HWND c = FindWindowExW(g_host, nullptr, L"WebpaneBrowserWindow", nullptr); c;
-       c = FindWindowExW(g_host, c, L"WebpaneBrowserWindow", nullptr), --i)
-    if (i == index) w = c;
-  return w;
+    if (c != first_window) return c;
+  return nullptr;
 }
 
 std::wstring WindowText(HWND hwnd) {

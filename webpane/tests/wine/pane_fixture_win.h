@@ -26,7 +26,7 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeout_ms = 10000);
 void Pump(DWORD ms);
 
 HWND HostWindow();
-// The pane's browser window number i (creation order), or null.
+// The first browser's window (index 0) or another pane window (index 1), or null.
 HWND PaneWindow(int index = 0);
 std::wstring WindowText(HWND hwnd);
 bool WaitForTitle(HWND pane, const std::wstring& title, DWORD timeout_ms = 10000);
