@@ -93,8 +93,6 @@ void Char(HWND pane, wchar_t c) {
 Screenshot::Screenshot(HWND hwnd) {
   RECT rc;
   GetClientRect(hwnd, &rc);
-  POINT origin = {0, 0};
-  ClientToScreen(hwnd, &origin);
   width_ = rc.right;
   height_ = rc.bottom;
   if (width_ <= 0 || height_ <= 0) return;
@@ -106,18 +104,20 @@ Screenshot::Screenshot(HWND hwnd) {
   bmi.bmiHeader.biBitCount = 32;
   bmi.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HDC screen = GetDC(nullptr);
+  // From the window's own surface: windows of other programs on the shared display may lie
+  // on top of it.
+  HDC screen = GetDC(hwnd);
   HDC mem = CreateCompatibleDC(screen);
   HBITMAP dib = CreateDIBSection(screen, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ old = SelectObject(mem, dib);
-  BitBlt(mem, 0, 0, width_, height_, screen, origin.x, origin.y, SRCCOPY);
+  BitBlt(mem, 0, 0, width_, height_, screen, 0, 0, SRCCOPY);
   GdiFlush();
   const uint32_t* p = static_cast<const uint32_t*>(bits);
   pixels_.assign(p, p + static_cast<size_t>(width_) * height_);
   SelectObject(mem, old);
   DeleteObject(dib);
   DeleteDC(mem);
-  ReleaseDC(nullptr, screen);
+  ReleaseDC(hwnd, screen);
 }
 
 COLORREF Screenshot::Pixel(int x, int y) const {

@@ -35,7 +35,7 @@ void Click(HWND pane, int x, int y);
 void Key(HWND pane, WPARAM vk);
 void Char(HWND pane, wchar_t c);
 
-// What the screen shows of hwnd's client area, taken in one piece.
+// What hwnd's client area shows, taken in one piece.
 class Screenshot {
  public:
   explicit Screenshot(HWND hwnd);
