@@ -190,6 +190,7 @@ void BrowserImpl::Navigate(const std::string& frame_id, const std::string& url) 
     TLOG("load of an empty address ignored");
     return;
   }
+  if (!ChromiumLoadsScheme(url)) return OnExternalNavigation(url);
   Json params = {{"url", url}};
   if (!frame_id.empty() && frame_id != target_id_) params["frameId"] = frame_id;
   Call("Page.navigate", params, [url](const Json&, const std::string& error) {
@@ -231,21 +232,23 @@ void BrowserImpl::OnBindingCalled(const std::string& payload) {
     last_title_ = notice.text;
     if (auto display = client_->GetDisplayHandler()) display->OnTitleChange(this, notice.text);
   } else if (notice.kind == PageNotice::kNavigate) {
-    // The page script has already stopped this navigation: Chromium cannot load the scheme.
-    CefRefPtr<CefFrame> frame = GetMainFrame();
-    CefRefPtr<CefRequest> request = new RequestImpl(notice.text, "GET");
-    auto handler = client_->GetRequestHandler();
-    if (handler && handler->OnBeforeBrowse(this, frame, request, false)) {
-      TLOG("navigation to %s cancelled", notice.text.c_str());
-      return;
-    }
-    bool allow = false;
-    if (handler) handler->OnProtocolExecution(this, notice.text, allow);
-    if (allow) {
-      ShellExecuteW(nullptr, L"open", CefString(notice.text).ToWString().c_str(), nullptr, nullptr,
-                    SW_SHOWNORMAL);
-    }
+    // The page script has already stopped this navigation.
+    OnExternalNavigation(notice.text);
   }
+}
+
+void BrowserImpl::OnExternalNavigation(const std::string& url) {
+  // Chromium must never see these: a tab that tries one stops taking mouse input.
+  CefRefPtr<CefRequest> request = new RequestImpl(url, "GET");
+  auto handler = client_->GetRequestHandler();
+  if (handler && handler->OnBeforeBrowse(this, GetMainFrame(), request, false)) {
+    TLOG("navigation to %s cancelled", url.c_str());
+    return;
+  }
+  bool allow = false;
+  if (handler) handler->OnProtocolExecution(this, url, allow);
+  if (allow)
+    ShellExecuteW(nullptr, L"open", CefString(url).ToWString().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void BrowserImpl::OnRequestPaused(const Json& params) {

@@ -52,6 +52,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   void Setup();
   void OnEvent(const std::string& method, const Json& params);
   void OnBindingCalled(const std::string& payload);
+  // A navigation to a scheme Chromium does not load: the request handler decides.
+  void OnExternalNavigation(const std::string& url);
   void OnRequestPaused(const Json& params);
   void OnLoadingFailed(const Json& params);
   void OnWindowOpen(const Json& params);

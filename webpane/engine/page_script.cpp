@@ -1,5 +1,7 @@
 #include "page_script.h"
 
+#include <cctype>
+
 #include <nlohmann/json.hpp>
 
 const char kPageBindingName[] = "__webpaneNotify";
@@ -27,6 +29,18 @@ const char kPageScript[] = R"JS((() => {
   document.addEventListener('DOMContentLoaded', report);
   window.addEventListener('load', report);
 })();)JS";
+
+bool ChromiumLoadsScheme(const std::string& url) {
+  static const char* const kSchemes[] = {"http", "https", "about", "data", "blob", "javascript",
+                                         "file", "chrome-error"};
+  const size_t colon = url.find(':');
+  if (colon == std::string::npos) return false;
+  std::string scheme;
+  for (size_t i = 0; i < colon; ++i) scheme.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(url[i]))));
+  for (const char* s : kSchemes)
+    if (scheme == s) return true;
+  return false;
+}
 
 PageNotice ParsePageNotice(const std::string& payload) {
   PageNotice notice;

@@ -10,6 +10,10 @@ extern const char kPageBindingName[];
 // does not load itself (a tab that tries one stops taking mouse input) before they start.
 extern const char kPageScript[];
 
+// Whether Chromium loads url itself (http, https, about, data, blob, javascript, file). Any other
+// scheme must never reach Chromium as a navigation: the engine hands it to the request handler.
+bool ChromiumLoadsScheme(const std::string& url);
+
 struct PageNotice {
   enum Kind { kNone, kTitle, kNavigate } kind = kNone;
   std::string text;         // title, or the navigation's address

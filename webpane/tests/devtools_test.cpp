@@ -84,4 +84,12 @@ TEST(PageNotice, TitlesAndNavigationsAreReadMalformedOnesIgnored) {
     EXPECT_EQ(ParsePageNotice(bad).kind, PageNotice::kNone) << bad;
 }
 
+TEST(PageScript, OnlySchemesChromiumLoadsReachIt) {
+  for (const char* yes : {"http://a/", "HTTPS://a", "about:blank", "data:text/html,x", "file:///tmp/x",
+                          "javascript:void(0)", "blob:http://a/1"})
+    EXPECT_TRUE(ChromiumLoadsScheme(yes)) << yes;
+  for (const char* no : {"lobbyprotocol://join", "mailto:a@b", "ms-settings:", "nocolon", ""})
+    EXPECT_FALSE(ChromiumLoadsScheme(no)) << no;
+}
+
 }  // namespace

@@ -68,6 +68,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if url.path == "/slow":
             time.sleep(3)
             body = "<html><head><title>slow</title></head><body>slow</body></html>"
+        elif url.path == "/color":
+            c = urllib.parse.parse_qs(url.query).get("c", ["ffffff"])[0]
+            if not all(ch in "0123456789abcdefABCDEF" for ch in c):
+                c = "ffffff"
+            body = "<html><head><title>%s</title></head><body style='background:#%s'></body></html>" % (c, c)
         elif url.path == "/submitted":
             q = urllib.parse.parse_qs(url.query).get("q", [""])[0]
             body = "<html><head><title>submitted:%s</title></head><body></body></html>" % (

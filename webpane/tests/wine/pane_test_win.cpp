@@ -117,6 +117,11 @@ TEST_F(PaneTest, LobbyAddressesAreCancelledByLinkScriptAndFormAndClicksStillWork
     ++clicks;
     EXPECT_TRUE(WaitForTitle(w, L"lobby " + std::to_wstring(clicks))) << "after trigger " << clicks;
   }
+  // The host asking for it directly is cancelled the same way.
+  pane.LoadURL("lobbyprotocol://join?table=9");
+  Pump(300);
+  Click(w, 450, 150);
+  EXPECT_TRUE(WaitForTitle(w, L"lobby " + std::to_wstring(clicks + 1)));
 }
 
 TEST_F(PaneTest, OrdinaryLinkProceeds) {
