@@ -149,7 +149,7 @@ class Mp3Decoder {
   Mp3BandSummary summary_[2] = {};
 
   // Polyphase synthesis: per channel a ring of 16 slots of 32 values.
-  float ring_[2][512] = {};
+  alignas(16) float ring_[2][512] = {};
   int ringPos_[2] = {};
   float timeSamples_[18][32] = {};
 };

@@ -2,6 +2,10 @@
 // then 16 multiply-adds per output sample with the standard's window, truncation toward zero
 // and clipping to 16 bits.
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Mp3Decoder.h"
 #include "Mp3Stages.h"
@@ -68,6 +72,61 @@ struct LeeDct<1> {
   static void Run(const float* x, float* out, const float*) { out[0] = x[0]; }
 };
 
+#if defined(__SSE2__)
+// The same window for four output samples at a time: group g of the low half (samples 4g ...)
+// or of the high half (samples 17 + 4g ..., the last lane unused), per step m one coefficient
+// for the ring values that rise with the sample and one for those that fall.
+alignas(16) float g_simdRise[2][4][8][4];
+alignas(16) float g_simdFall[2][4][8][4];
+
+void InitVectorWindow() {
+  std::memset(g_simdRise, 0, sizeof(g_simdRise));
+  std::memset(g_simdFall, 0, sizeof(g_simdFall));
+  for (int g = 0; g < 4; ++g) {
+    for (int lane = 0; lane < 4; ++lane) {
+      const int low = 4 * g + lane;
+      for (int m = 0; m < 8; ++m) {
+        g_simdRise[0][g][m][lane] = g_synthWin[16 * low + 2 * m];
+        g_simdFall[0][g][m][lane] = -g_synthWin[16 * low + 2 * m + 1];
+      }
+      const int high = 17 + 4 * g + lane;
+      if (high > 31) continue;
+      const float* c = g_synthWin + 255 - 16 * (high - 17);
+      for (int m = 0; m < 8; ++m) {
+        g_simdFall[1][g][m][lane] = c[-2 * m];
+        g_simdRise[1][g][m][lane] = c[-2 * m - 1];
+      }
+    }
+  }
+}
+
+// 16 sums of one half: ring values rising from pos + rise, falling from pos + fall.
+inline void WindowHalf(const float* ring, int pos, int half, float* sums) {
+  for (int g = 0; g < 4; ++g) {
+    const int rise = half ? 33 + 4 * g : 16 + 4 * g;
+    const int fall = half ? 31 - 4 * g : 48 - 4 * g;
+    __m128 acc = _mm_setzero_ps();
+    for (int m = 0; m < 8; ++m) {
+      const __m128 up = _mm_loadu_ps(ring + ((pos + rise + 64 * m) & 511));
+      __m128 down = _mm_loadu_ps(ring + ((pos + fall - 3 + 64 * m) & 511));
+      down = _mm_shuffle_ps(down, down, _MM_SHUFFLE(0, 1, 2, 3));
+      acc = _mm_add_ps(acc, _mm_mul_ps(_mm_load_ps(g_simdRise[half][g][m]), up));
+      acc = _mm_add_ps(acc, _mm_mul_ps(_mm_load_ps(g_simdFall[half][g][m]), down));
+    }
+    _mm_storeu_ps(sums + 4 * g, acc);
+  }
+}
+
+// Clipped and truncated toward zero, four at a time.
+inline void ToSamples(const float* sums, int32_t* out, int n) {
+  const __m128 hi = _mm_set1_ps(32767.0f), lo = _mm_set1_ps(-32768.0f);
+  for (int i = 0; i < n; i += 4) {
+    const __m128 v = _mm_max_ps(_mm_min_ps(_mm_loadu_ps(sums + i), hi), lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_cvttps_epi32(v));
+  }
+}
+#endif
+
 inline int16_t ToSample(float v) {
   if (v >= 32767.0f) return 32767;
   if (v <= -32768.0f) return -32768;
@@ -84,10 +143,33 @@ void Mp3InitSynthesisTables() {
   for (int j = 0; j < 16; ++j)
     for (int k = 0; k < 16; ++k) g_synthWin[16 * j + k] = static_cast<float>(SynthesisWindowD(j + 32 * k));
   for (int m = 0; m < 8; ++m) g_synthWin[256 + m] = static_cast<float>(-SynthesisWindowD(48 + 64 * m));
+#if defined(__SSE2__)
+  InitVectorWindow();
+#endif
 }
 
 void Mp3Decoder::Synthesize(int ch, int16_t* out, int stride) {
   float* ring = ring_[ch];
+#if defined(__SSE2__)
+  if (!scalarOnly_) {
+    for (int t = 0; t < 18; ++t) {
+      const int pos = ringPos_[ch];
+      LeeDct<32>::Run(timeSamples_[t], ring + pos, g_dctCoef);
+      alignas(16) float sums[36];
+      WindowHalf(ring, pos, 0, sums);
+      float middle = 0.0f;
+      for (int m = 0; m < 8; ++m) middle += g_synthWin[256 + m] * ring[(pos + 32 + 64 * m) & 511];
+      sums[16] = middle;
+      WindowHalf(ring, pos, 1, sums + 17);
+      alignas(16) int32_t samples[36];
+      ToSamples(sums, samples, 32);
+      int16_t* o = out + t * 32 * stride;
+      for (int j = 0; j < 32; ++j) o[j * stride] = static_cast<int16_t>(samples[j]);
+      ringPos_[ch] = (pos - 32) & 511;
+    }
+    return;
+  }
+#endif
   for (int t = 0; t < 18; ++t) {
     const int pos = ringPos_[ch];
     LeeDct<32>::Run(timeSamples_[t], ring + pos, g_dctCoef);

@@ -2,6 +2,9 @@
 // the frequency inversion that prepares the subband samples for the polyphase synthesis.
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Mp3Decoder.h"
 #include "Mp3Stages.h"
@@ -12,15 +15,52 @@ float g_cs[8], g_ca[8];
 float g_dct4[18][18];   // cos(pi (2m + 1)(2k + 1) / 72): the 18-value form of the 36-point IMDCT
 float g_imdct12[12][6]; // cos(pi / 24 (2i + 7)(2k + 1))
 float g_window[4][36];  // block types 0, 1, 2 (first 12 entries), 3
+alignas(16) float g_dct4T[18][20];  // g_dct4 transposed and padded: four outputs at a time
 
-// 36 windowed outputs of one long-block subband.
-void InverseLong(const float* in, const float* window, float* z) {
-  float x[18];
+// The 18-value transform of one subband.
+void Dct4Scalar(const float* in, float* x) {
   for (int m = 0; m < 18; ++m) {
     float acc = 0.0f;
     for (int k = 0; k < 18; ++k) acc += in[k] * g_dct4[m][k];
     x[m] = acc;
   }
+}
+
+#if defined(__SSE2__)
+void Dct4Vector(const float* in, float* x) {
+  __m128 a0 = _mm_setzero_ps(), a1 = a0, a2 = a0, a3 = a0, a4 = a0;
+  for (int k = 0; k < 18; ++k) {
+    const __m128 v = _mm_set1_ps(in[k]);
+    const float* c = g_dct4T[k];
+    a0 = _mm_add_ps(a0, _mm_mul_ps(v, _mm_load_ps(c)));
+    a1 = _mm_add_ps(a1, _mm_mul_ps(v, _mm_load_ps(c + 4)));
+    a2 = _mm_add_ps(a2, _mm_mul_ps(v, _mm_load_ps(c + 8)));
+    a3 = _mm_add_ps(a3, _mm_mul_ps(v, _mm_load_ps(c + 12)));
+    a4 = _mm_add_ps(a4, _mm_mul_ps(v, _mm_load_ps(c + 16)));
+  }
+  alignas(16) float t[20];
+  _mm_store_ps(t, a0);
+  _mm_store_ps(t + 4, a1);
+  _mm_store_ps(t + 8, a2);
+  _mm_store_ps(t + 12, a3);
+  _mm_store_ps(t + 16, a4);
+  std::memcpy(x, t, sizeof(float) * 18);
+}
+#endif
+
+// 36 windowed outputs of one long-block subband.
+void InverseLong(const float* in, const float* window, float* z, bool scalar) {
+  float x[18];
+#if defined(__SSE2__)
+  if (!scalar) {
+    Dct4Vector(in, x);
+  } else {
+    Dct4Scalar(in, x);
+  }
+#else
+  (void)scalar;
+  Dct4Scalar(in, x);
+#endif
   for (int j = 0; j < 9; ++j) {
     z[j] = x[9 + j] * window[j];
     z[9 + j] = -x[17 - j] * window[9 + j];
@@ -53,6 +93,8 @@ void Mp3InitTransformTables() {
   }
   for (int m = 0; m < 18; ++m)
     for (int k = 0; k < 18; ++k) g_dct4[m][k] = static_cast<float>(std::cos(pi * (2 * m + 1) * (2 * k + 1) / 72.0));
+  for (int k = 0; k < 18; ++k)
+    for (int m = 0; m < 20; ++m) g_dct4T[k][m] = m < 18 ? g_dct4[m][k] : 0.0f;
   for (int i = 0; i < 12; ++i)
     for (int k = 0; k < 6; ++k) g_imdct12[i][k] = static_cast<float>(std::cos(pi / 24.0 * (2 * i + 7) * (2 * k + 1)));
   for (int i = 0; i < 36; ++i) {
@@ -106,7 +148,7 @@ void Mp3Decoder::Transform(int gr, int ch, int slot) {
       if (sb < longSb) {
         // A set mixed_block_flag gives the two lowest subbands the normal window whatever
         // the block type (start and stop blocks too).
-        InverseLong(slotSb, sb < 2 && s.mixedFlag ? g_window[0] : longWindow, z);
+        InverseLong(slotSb, sb < 2 && s.mixedFlag ? g_window[0] : longWindow, z, scalarOnly_);
       } else {
         InverseShort(slotSb, z);
       }
