@@ -283,37 +283,3 @@ void Mp3Decoder::DecodeGranule(int gr, int nch, int slot, int16_t* out) {
     for (int i = 0; i < 576; ++i) out[2 * i + 1] = out[2 * i];
   }
 }
-
-// --- bit reader -----------------------------------------------------------------------
-
-void Mp3Decoder::Refill() {
-  while (br_.bits <= 24) {
-    const uint32_t byte = br_.nextByte < static_cast<int>(sizeof(mainData_)) ? mainData_[br_.nextByte] : 0;
-    br_.acc |= byte << (24 - br_.bits);
-    ++br_.nextByte;
-    br_.bits += 8;
-  }
-}
-
-void Mp3Decoder::SeekBits(int bit, int limitBytes) {
-  br_.acc = 0;
-  br_.bits = 0;
-  br_.nextByte = bit >> 3;
-  br_.limitBytes = limitBytes;
-  Refill();
-  SkipBits(bit & 7);
-}
-
-uint32_t Mp3Decoder::PeekBits(int n) { return n ? br_.acc >> (32 - n) : 0; }
-
-void Mp3Decoder::SkipBits(int n) {
-  br_.acc <<= n;
-  br_.bits -= n;
-  Refill();
-}
-
-uint32_t Mp3Decoder::GetBits(int n) {
-  const uint32_t v = PeekBits(n);
-  SkipBits(n);
-  return v;
-}

@@ -89,13 +89,37 @@ class Mp3Decoder {
   void Transform(int gr, int ch, int slot);
   void Synthesize(int ch, int16_t* out, int stride);
 
-  void SeekBits(int bit, int limitBytes);
-  uint32_t GetBits(int n);
-  uint32_t PeekBits(int n);
-  void SkipBits(int n);
+  // Bit reader: most significant bit first, topped up byte by byte while it holds 24 bits or
+  // fewer; bytes past the buffer read as zero.
+  void Refill() {
+    while (br_.bits <= 24) {
+      const uint32_t byte = br_.nextByte < static_cast<int>(sizeof(mainData_)) ? mainData_[br_.nextByte] : 0;
+      br_.acc |= byte << (24 - br_.bits);
+      ++br_.nextByte;
+      br_.bits += 8;
+    }
+  }
+  void SeekBits(int bit, int limitBytes) {
+    br_.acc = 0;
+    br_.bits = 0;
+    br_.nextByte = bit >> 3;
+    br_.limitBytes = limitBytes;
+    Refill();
+    SkipBits(bit & 7);
+  }
+  uint32_t PeekBits(int n) const { return n ? br_.acc >> (32 - n) : 0; }
+  void SkipBits(int n) {
+    br_.acc <<= n;
+    br_.bits -= n;
+    Refill();
+  }
+  uint32_t GetBits(int n) {
+    const uint32_t v = PeekBits(n);
+    SkipBits(n);
+    return v;
+  }
   int BitPosition() const { return br_.nextByte * 8 - br_.bits; }
   bool Overrun() const { return BitPosition() > br_.limitBytes * 8; }
-  void Refill();
 
   // Fixed by the first frame.
   int error_ = 0;
@@ -149,7 +173,8 @@ class Mp3Decoder {
   Mp3BandSummary summary_[2] = {};
 
   // Polyphase synthesis: per channel a ring of 16 slots of 32 values.
-  alignas(16) float ring_[2][512] = {};
+  // Each slot is written twice (at pos and pos + 512) so that the window reads straight runs.
+  alignas(16) float ring_[2][1024] = {};
   int ringPos_[2] = {};
   float timeSamples_[18][32] = {};
 };

@@ -100,20 +100,22 @@ void InitVectorWindow() {
   }
 }
 
-// 16 sums of one half: ring values rising from pos + rise, falling from pos + fall.
-inline void WindowHalf(const float* ring, int pos, int half, float* sums) {
+// 16 sums of one half: ring values rising from pos + rise, falling from pos + fall (the ring is
+// doubled, so no index wraps).
+inline void WindowHalf(const float* ring, int half, float* sums) {
   for (int g = 0; g < 4; ++g) {
-    const int rise = half ? 33 + 4 * g : 16 + 4 * g;
-    const int fall = half ? 31 - 4 * g : 48 - 4 * g;
-    __m128 acc = _mm_setzero_ps();
+    const float* up = ring + (half ? 33 + 4 * g : 16 + 4 * g);
+    const float* down = ring + (half ? 31 - 4 * g : 48 - 4 * g) - 3;
+    const float(*rise)[4] = g_simdRise[half][g];
+    const float(*fall)[4] = g_simdFall[half][g];
+    __m128 acc0 = _mm_setzero_ps(), acc1 = _mm_setzero_ps();
     for (int m = 0; m < 8; ++m) {
-      const __m128 up = _mm_loadu_ps(ring + ((pos + rise + 64 * m) & 511));
-      __m128 down = _mm_loadu_ps(ring + ((pos + fall - 3 + 64 * m) & 511));
-      down = _mm_shuffle_ps(down, down, _MM_SHUFFLE(0, 1, 2, 3));
-      acc = _mm_add_ps(acc, _mm_mul_ps(_mm_load_ps(g_simdRise[half][g][m]), up));
-      acc = _mm_add_ps(acc, _mm_mul_ps(_mm_load_ps(g_simdFall[half][g][m]), down));
+      __m128 d = _mm_loadu_ps(down + 64 * m);
+      d = _mm_shuffle_ps(d, d, _MM_SHUFFLE(0, 1, 2, 3));
+      acc0 = _mm_add_ps(acc0, _mm_mul_ps(_mm_load_ps(rise[m]), _mm_loadu_ps(up + 64 * m)));
+      acc1 = _mm_add_ps(acc1, _mm_mul_ps(_mm_load_ps(fall[m]), d));
     }
-    _mm_storeu_ps(sums + 4 * g, acc);
+    _mm_storeu_ps(sums + 4 * g, _mm_add_ps(acc0, acc1));
   }
 }
 
@@ -155,12 +157,13 @@ void Mp3Decoder::Synthesize(int ch, int16_t* out, int stride) {
     for (int t = 0; t < 18; ++t) {
       const int pos = ringPos_[ch];
       LeeDct<32>::Run(timeSamples_[t], ring + pos, g_dctCoef);
+      std::memcpy(ring + pos + 512, ring + pos, sizeof(float) * 32);
       alignas(16) float sums[36];
-      WindowHalf(ring, pos, 0, sums);
+      WindowHalf(ring + pos, 0, sums);
       float middle = 0.0f;
-      for (int m = 0; m < 8; ++m) middle += g_synthWin[256 + m] * ring[(pos + 32 + 64 * m) & 511];
+      for (int m = 0; m < 8; ++m) middle += g_synthWin[256 + m] * ring[pos + 32 + 64 * m];
       sums[16] = middle;
-      WindowHalf(ring, pos, 1, sums + 17);
+      WindowHalf(ring + pos, 1, sums + 17);
       alignas(16) int32_t samples[36];
       ToSamples(sums, samples, 32);
       int16_t* o = out + t * 32 * stride;
