@@ -11,7 +11,7 @@ namespace {
 // at, followed by 2^n entries: sign-bit count | x << 8 | y << 16 | bits to consume << 24. An
 // entry that consumes 0 bits is the offset, in words from the level's start, of the next level
 // (its n bits are consumed before moving there).
-uint32_t g_lookup[12000];
+uint32_t g_lookup[4800];  // 4660 words are used
 int g_lookupUsed = 0;
 const uint32_t* g_tableRoot[32];  // by table_select; null for the all-zero tables 0, 4, 14
 int g_linbits[32];

@@ -38,12 +38,12 @@ void Dct4Vector(const float* in, float* x) {
     a3 = _mm_add_ps(a3, _mm_mul_ps(v, _mm_load_ps(c + 12)));
     a4 = _mm_add_ps(a4, _mm_mul_ps(v, _mm_load_ps(c + 16)));
   }
-  alignas(16) float t[20];
-  _mm_store_ps(t, a0);
-  _mm_store_ps(t + 4, a1);
-  _mm_store_ps(t + 8, a2);
-  _mm_store_ps(t + 12, a3);
-  _mm_store_ps(t + 16, a4);
+  float t[20];  // unaligned stores: thread stacks on 32-bit Windows are not 16-byte aligned
+  _mm_storeu_ps(t, a0);
+  _mm_storeu_ps(t + 4, a1);
+  _mm_storeu_ps(t + 8, a2);
+  _mm_storeu_ps(t + 12, a3);
+  _mm_storeu_ps(t + 16, a4);
   std::memcpy(x, t, sizeof(float) * 18);
 }
 #endif
