@@ -11,45 +11,11 @@
 #include "chromium_args.h"
 #include "launcher_args.h"
 #include "log_file.h"
+#include "wine_host_win.h"
 
 CLogFile g_logFile("cefsimple.log");
 
 namespace {
-
-std::string WideToUtf8(const std::wstring& w) {
-  if (w.empty()) return std::string();
-  const int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string out(n, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, &out[0], n, nullptr, nullptr);
-  out.resize(n - 1);
-  return out;
-}
-
-std::wstring Utf8ToWide(const std::string& s) {
-  if (s.empty()) return std::wstring();
-  const int n = MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, nullptr, 0);
-  std::wstring out(n, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, &out[0], n);
-  out.resize(n - 1);
-  return out;
-}
-
-bool UnderWine() {
-  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
-
-// A Linux path as Wine's drives see it ("Z:\usr\..."), or empty.
-std::wstring DosPathOf(const char* unix_path) {
-  using DosName = WCHAR*(CDECL*)(const char*);
-  static const auto dos_name = reinterpret_cast<DosName>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name"));
-  if (!dos_name) return std::wstring();
-  WCHAR* name = dos_name(unix_path);
-  if (!name) return std::wstring();
-  std::wstring out = name;
-  HeapFree(GetProcessHeap(), 0, name);
-  return out;
-}
 
 bool FileExists(const std::wstring& path) {
   const DWORD a = GetFileAttributesW(path.c_str());
@@ -81,18 +47,6 @@ std::string FindChromium(bool wine) {
     }
   }
   return std::string();
-}
-
-std::string UnixPathOf(const std::string& windows_path) {
-  using UnixName = char*(CDECL*)(const WCHAR*);
-  static const auto unix_name = reinterpret_cast<UnixName>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
-  if (!unix_name) return windows_path;
-  char* name = unix_name(Utf8ToWide(windows_path).c_str());
-  if (!name) return windows_path;
-  std::string out = name;
-  HeapFree(GetProcessHeap(), 0, name);
-  return out;
 }
 
 bool StartProcess(const std::wstring& application, std::vector<std::string> args, DWORD flags,
@@ -129,18 +83,14 @@ int RunUnderWine(const LauncherArgs& a, const std::string& chromium) {
   const bool watch_here = a.host_unix_pid == 0;
   unsigned long follow = a.host_unix_pid;
   if (watch_here) {
-#if defined(__i386__)
-    long pid = 20;  // getpid, as in the pane
-    __asm__ volatile("int $0x80" : "+a"(pid) : : "memory");
-    follow = pid > 0 ? static_cast<unsigned long>(pid) : 0;
-#endif
+    follow = UnixProcessId();
     if (!follow) {
       TLOG("no Linux process id to tie Chromium to");
       return 3;
     }
   }
   std::vector<std::string> args = {"/bin/sh", "-c", kWatchdogScript, "sh",
-                                   std::to_string(follow), UnixPathOf(a.profile_dir),
+                                   std::to_string(follow), UnixPathOf(Utf8ToWide(a.profile_dir)),
                                    chromium};
   args.insert(args.end(), a.chromium_args.begin(), a.chromium_args.end());
   PROCESS_INFORMATION pi = {};

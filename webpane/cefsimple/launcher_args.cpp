@@ -59,6 +59,10 @@ bool ParseLauncherArgs(const std::vector<std::string>& argv, LauncherArgs* out,
 
 const char kWatchdogScript[] =
     "exec >/dev/null 2>&1 </dev/null; h=$1; d=$2; shift 2; "
+    // A process that ended but was not reaped yet (a zombie) counts as gone.
+    "alive() { kill -0 \"$1\" && ! grep -q '^State:.Z' \"/proc/$1/status\"; }; "
     "\"$@\" & c=$!; echo $c >\"$d/chromium.pid\"; "
-    "while kill -0 \"$h\" && kill -0 \"$c\" && [ ! -e \"$d/webpane.stop\" ]; do sleep 0.2; done; "
-    "kill \"$c\"; wait \"$c\"; rm -rf \"$d\"";
+    "while alive \"$h\" && alive \"$c\" && [ ! -e \"$d/webpane.stop\" ]; do sleep 0.2; done; "
+    "kill \"$c\"; wait \"$c\"; "
+    // Chromium's helpers may still be writing while they end: try the removal a few times.
+    "for i in 1 2 3 4 5 6 7 8 9 10; do rm -rf \"$d\"; [ -e \"$d\" ] || break; sleep 0.3; done";

@@ -6,41 +6,11 @@
 
 #include "chromium_args.h"
 #include "log_file.h"
+#include "wine_host_win.h"
 
 namespace {
 
 constexpr DWORD kStartTimeoutMs = 20000;
-
-std::string WideToUtf8(const std::wstring& w) {
-  if (w.empty()) return std::string();
-  const int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string out(n, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, &out[0], n, nullptr, nullptr);
-  out.resize(n - 1);
-  return out;
-}
-
-std::wstring Utf8ToWide(const std::string& s) {
-  if (s.empty()) return std::wstring();
-  const int n = MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, nullptr, 0);
-  std::wstring out(n, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, &out[0], n);
-  out.resize(n - 1);
-  return out;
-}
-
-// The Linux process id of this process under Wine, or 0. Files cannot tell it (/proc/self is
-// opened by the wine server), so ask the kernel: a 32-bit Wine process is a Linux i386 process.
-unsigned long UnixProcessId() {
-  if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")) return 0;
-#if defined(__i386__)
-  long pid = 20;  // getpid
-  __asm__ volatile("int $0x80" : "+a"(pid) : : "memory");
-  return pid > 0 ? static_cast<unsigned long>(pid) : 0;
-#else
-  return 0;
-#endif
-}
 
 bool ReadSmallFile(const std::wstring& path, std::string* out) {
   FILE* f = _wfopen(path.c_str(), L"rb");
@@ -62,15 +32,8 @@ struct HandleCloser {
 }  // namespace
 
 std::string HostPathForChromium(const std::wstring& windows_path) {
-  using UnixName = char*(CDECL*)(const WCHAR*);
-  static const auto unix_name = reinterpret_cast<UnixName>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
-  if (!unix_name) return WideToUtf8(windows_path);
-  char* name = unix_name(windows_path.c_str());
-  if (!name) return WideToUtf8(windows_path);
-  std::string out = name;
-  HeapFree(GetProcessHeap(), 0, name);
-  return out;
+  const std::string unix_path = UnixPathOf(windows_path);
+  return unix_path.empty() ? WideToUtf8(windows_path) : unix_path;
 }
 
 bool LaunchChromium(const std::wstring& launcher, const std::vector<std::string>& engine_switches,
