@@ -22,14 +22,13 @@ struct Filter {
   DWORD pid = 0;
 };
 
-// Never blocks on a busy or dying window: the probe must not hang a test.
+// Reads the text the window manager keeps, without sending the window a message:
+// the probe must never hang on a busy or dying window.
 std::string TextOf(HWND hwnd) {
-  char buf[1024] = "";
-  DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG | SMTO_BLOCK,
-                           200, &copied))
-    return "";
-  buf[sizeof buf - 1] = '\0';
+  wchar_t wide[1024] = L"";
+  int n = InternalGetWindowText(hwnd, wide, 1024);
+  char buf[2048] = "";
+  if (n > 0) WideCharToMultiByte(CP_ACP, 0, wide, n, buf, sizeof buf - 1, nullptr, nullptr);
   return buf;
 }
 
