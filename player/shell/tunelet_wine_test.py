@@ -20,9 +20,13 @@ import alsa_capture  # noqa: E402
 CMD_LOOP, CMD_STOP, CMD_STOP_OTHERS, CMD_STOP_ALL, CMD_NO_MUTE = 1, 2, 4, 8, 16
 
 
+# A tone kept away from zero, so that no sample of it reads as silence.
+TONE = ["sine", "440", "vol", "0.4", "dcshift", "0.5"]
+
+
 def sox(path, rate, channels, bits, seconds, *effects):
     subprocess.run(["sox", "-q", "-n", "-r", str(rate), "-c", str(channels), "-b", str(bits), path,
-                    "synth", str(seconds)] + list(effects or ["sine", "440"]), check=True)
+                    "synth", str(seconds)] + list(effects or TONE), check=True)
 
 
 def pcm_of(path):
@@ -98,6 +102,29 @@ def strip_silence(pcm, bits, channels):
     return pcm[start:end]
 
 
+def without_gaps(pcm, bits, channels, min_frames=64):
+    """pcm with every run of at least min_frames silent frames taken out. Wine keeps the device
+    fed with silence whenever a stream runs short (at its start and end, and whenever the test
+    device stalls the process): the samples themselves pass unchanged, only such runs are added."""
+    frame = channels * bits // 8
+    silent = (b"\x80" if bits == 8 else b"\x00") * frame
+    out, i, n = [], 0, len(pcm) - len(pcm) % frame
+    while i < n:
+        j = i
+        while j < n and pcm[j:j + frame] == silent:
+            j += frame
+        if j - i >= min_frames * frame:
+            i = j
+            continue
+        if j > i:
+            out.append(pcm[i:j])
+            i = j
+            continue
+        out.append(pcm[i:i + frame])
+        i += frame
+    return b"".join(out)
+
+
 class Client:
     """One request tool process with its own client window, driven line by line."""
 
@@ -144,6 +171,11 @@ class Client:
             except subprocess.TimeoutExpired:
                 self.proc.kill()
                 self.proc.wait()
+        for pipe in (self.proc.stdin, self.proc.stdout):
+            try:
+                pipe.close()
+            except OSError:
+                pass
 
 
 class Server:
@@ -218,7 +250,7 @@ class Serving(unittest.TestCase):
 
     def assert_played(self, stream, pcm, bits, channels):
         got = Capture.data(stream)
-        self.assertEqual(strip_silence(pcm, bits, channels), strip_silence(got, bits, channels))
+        self.assertEqual(without_gaps(pcm, bits, channels), without_gaps(got, bits, channels))
 
     # -- formats and chunks -------------------------------------------------------------------
 
@@ -232,9 +264,6 @@ class Serving(unittest.TestCase):
             (stream,) = self.capture.by_rate(rate)
             pcm = pcm_of(path)
             self.assert_played(stream, pcm, bits, channels)
-            # Wine passes the samples through untouched; only silence may be added around them.
-            got = Capture.data(stream)
-            self.assertIn(pcm, got)
 
     def test_two_data_chunks_play_in_order_across_list_and_odd_chunks(self):
         pcm = pcm_of(self.make("src.wav", 16000, 1, 16, 0.4))
@@ -252,7 +281,7 @@ class Serving(unittest.TestCase):
     # -- loop and stop ------------------------------------------------------------------------
 
     def test_loop_repeats_until_stopped_by_a_path_in_other_letter_case(self):
-        path = self.make("Loop.wav", 16000, 1, 16, 0.15, "sine", "300-900")
+        path = self.make("Loop.wav", 16000, 1, 16, 0.15, "sine", "300-900", "vol", "0.4", "dcshift", "0.5")
         pcm = pcm_of(path)
         self.a.send(CMD_LOOP | CMD_NO_MUTE, path)
         self.assertTrue(self.capture.wait(lambda s: s and os.path.getsize(s[0]["path"]) > 4 * len(pcm)))
@@ -261,15 +290,17 @@ class Serving(unittest.TestCase):
         stopped = time.monotonic()
         (stream,) = self.capture.wait_done(1, 5)
         self.assertTrue(stream["done"])
-        self.assertLess(time.monotonic() - stopped, 2.0)
-        got = Capture.data(stream)
-        got = got[got.index(pcm[:64]):]
-        # Whole passes back to back, cut after a buffer: the stop is seen at a buffer boundary.
+        # The buffers already queued still play (a second of sound here), then the device closes.
+        self.assertLess(time.monotonic() - stopped, 3.0)
+        got = without_gaps(Capture.data(stream), 16, 1)
+        # Whole passes back to back, ending after a buffer: the stop is seen at a buffer boundary.
         self.assertGreater(len(got), 4 * len(pcm))
-        self.assertTrue((pcm * (len(got) // len(pcm) + 1)).startswith(strip_silence(got, 16, 1)))
+        self.assertTrue((pcm * (len(got) // len(pcm) + 1)).startswith(got))
+        self.assertIn(len(got) % len(pcm), (0, 4096))
 
     def start_loops(self, client, rates):
-        paths = [self.make("r%d.wav" % r, r, 1, 8, 0.2) for r in rates]
+        # 16-bit stereo at high rates: the queued buffers drain in a fifth of a second after a stop.
+        paths = [self.make("r%d.wav" % r, r, 2, 16, 0.3) for r in rates]
         client.send(CMD_LOOP | CMD_NO_MUTE, *paths)
         self.assertTrue(self.capture.wait(lambda s: {x["rate"] for x in s} >= set(rates)))
         return paths
@@ -287,24 +318,24 @@ class Serving(unittest.TestCase):
             self.assertTrue(any(not s["done"] for s in self.capture.by_rate(r)), "%d stopped" % r)
 
     def test_stop_file_stop_others_and_stop_all_touch_only_what_they_name(self):
-        x, y, z = self.start_loops(self.a, [8000, 11025, 12000])
-        (w,) = self.start_loops(self.b, [16000])
-        self.a.send(CMD_STOP, y.replace("r11025.wav", "R11025.WAV"))
-        self.assert_running([8000, 12000, 16000], [11025])
+        x, y, z = self.start_loops(self.a, [32000, 44100, 48000])
+        (w,) = self.start_loops(self.b, [24000])
+        self.a.send(CMD_STOP, y.replace("r44100.wav", "R44100.WAV"))
+        self.assert_running([32000, 48000, 24000], [44100])
         self.a.send(CMD_STOP | CMD_STOP_OTHERS, x.replace(".wav", ".WAV"))  # B's sound is not A's
-        self.assert_running([8000, 16000], [12000])
+        self.assert_running([32000, 24000], [48000])
         self.a.send(CMD_STOP, "no_dot_here")  # selects no player
         self.a.send(CMD_STOP)  # N = 0 with a bare stop: an empty path stops nothing
-        self.assert_running([8000, 16000], [])
+        self.assert_running([32000, 24000], [])
         self.a.send(CMD_STOP_ALL | CMD_LOOP)  # N = 0
-        self.assert_running([16000], [8000])
+        self.assert_running([24000], [32000])
         self.b.send(CMD_STOP_ALL | CMD_STOP, w.replace("r16000", "other"))  # the path is ignored
-        self.assert_running([], [16000])
+        self.assert_running([], [24000])
 
     def test_stop_others_with_no_path_stops_every_sound_of_the_client(self):
-        self.start_loops(self.a, [8000, 11025])
+        self.start_loops(self.a, [32000, 44100])
         self.a.send(CMD_STOP | CMD_STOP_OTHERS)
-        self.assert_running([], [8000, 11025])
+        self.assert_running([], [32000, 44100])
 
     def test_stop_others_without_stop_is_a_play_request(self):
         path = self.make("p.wav", 12000, 1, 8, 0.1)
@@ -383,34 +414,32 @@ class Serving(unittest.TestCase):
 
     def test_muted_sound_is_silence_of_the_same_length_and_resumes_in_place(self):
         # A rising tone kept away from zero: every position is recognisable and never silent.
-        path = self.make("mute.wav", 16000, 1, 16, 3.0, "sine", "200-2000", "vol", "0.3", "dcshift", "0.5")
+        path = self.make("mute.wav", 16000, 1, 16, 6.0, "sine", "200-2000", "vol", "0.3", "dcshift", "0.5")
         pcm = pcm_of(path)
         front = Client(show=True)
         try:
             front.command("front")
             time.sleep(1.3)  # the server looks at the foreground once a second
             front.send(0, path)  # background muting on
-            self.assertTrue(self.capture.wait(lambda s: s and os.path.getsize(s[0]["path"]) > 16000))
+            self.assertTrue(self.capture.wait(lambda s: len(s) == 1))
             self.b.command("front")
-            self.b.proc.stdin.write(b"")
-            time.sleep(1.2)
+            time.sleep(2.0)
             front.command("front")
-            (stream,) = self.capture.wait_done(1, 8)
+            (stream,) = self.capture.wait_done(1, 10)
         finally:
             front.close()
         got = Capture.data(stream)
         samples = struct.unpack("<%dh" % (len(got) // 2), got)
-        start = next(i for i, v in enumerate(samples) if v != 0)
-        body = got[start * 2:]
-        zero_runs = [m.span() for m in re.finditer(rb"(?:\x00\x00){2000,}", body)]
-        self.assertEqual(1, len(zero_runs), "one muted stretch")
-        mute_start, mute_end = zero_runs[0]
-        self.assertLess(abs(len(strip_silence(body, 16, 1)) - len(pcm)), 16000 * 2 * 0.05)
+        nonzero = [i for i, v in enumerate(samples) if v != 0]
+        first, last = nonzero[0], nonzero[-1]
+        body = got[first * 2:(last + 1) * 2]  # without the silence Wine may put around a stream
+        runs = [m.span() for m in re.finditer(rb"(?:\x00\x00){1000,}", body)]
+        self.assertEqual(1, len(runs), "one muted stretch")
+        mute_start, mute_end = runs[0]
+        self.assertEqual(len(pcm), len(body), "muting keeps the length")
         self.assertEqual(pcm[:mute_start], body[:mute_start])
-        # Audible again where the sound had got to, not where it was muted.
-        tail = body[mute_end:]
-        self.assertEqual(pcm.find(tail[:256]), mute_end)
-        self.assertEqual(0, mute_start % 4096)
+        self.assertEqual(pcm[mute_end:], body[mute_end:], "audible again where the sound had got to")
+        self.assertEqual((0, 0), (mute_start % 4096, mute_end % 4096), "muted whole buffers")
         self.assertGreater(mute_end - mute_start, 16000 * 2 * 0.5)
 
 
@@ -445,7 +474,7 @@ class Lifetime(unittest.TestCase):
         closed = time.monotonic()
         self.server.proc.wait(10)
         self.assertLess(time.monotonic() - closed, 3.0, "ended within about two seconds")
-        self.assertTrue(all(s["done"] for s in self.server.capture.streams()))
+        self.assertTrue(all(s["done"] for s in self.server.capture.wait_done(1, 5)))
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@
 //                    send [request options] [paths...]
 //                    raw DWDATA [HEXBYTES]   data as given (HANDLE in it becomes this window's handle)
 //                    front                   bring the client window to the foreground
+//                    foreground              print the foreground window and its process
 //                    sleep MS
 //                    close                   (or end of input) destroy the window and exit
 // Prints "window 0x... pid N" first, then "sent" or "ok" per command, "error: ..." on failure.
@@ -163,6 +164,11 @@ bool RunCommand(const std::string& line) {
   } else if (verb == "front") {
     BringToFront();
     std::printf("ok\n");
+  } else if (verb == "foreground") {
+    HWND front = GetForegroundWindow();
+    DWORD pid = 0;
+    if (front) GetWindowThreadProcessId(front, &pid);
+    std::printf("foreground 0x%08X pid %lu\n", static_cast<unsigned>(reinterpret_cast<uintptr_t>(front)), pid);
   } else if (verb == "sleep" && words.size() > 1) {
     Sleep(Number(words[1]));
     std::printf("ok\n");
