@@ -53,14 +53,14 @@ int CWebpane::Initialize(HINSTANCE hInstance) {
   GetModuleFileNameW(nullptr, exe, MAX_PATH);
   if (wchar_t* slash = std::wcsrchr(exe, L'\\')) *slash = L'\0';
   wchar_t subprocess[MAX_PATH];
-  std::swprintf(subprocess, MAX_PATH, L"%ls\\cefsimple.exe", exe);
+  if (std::swprintf(subprocess, MAX_PATH, L"%ls\\cefsimple.exe", exe) < 0) return 0;  // path too long
   settings.browser_subprocess_path = subprocess;
 
   wchar_t profile[MAX_PATH] = L"";
   if (SHGetSpecialFolderPathW(nullptr, profile, CSIDL_PROFILE, FALSE)) {
     wchar_t cache[MAX_PATH];
-    std::swprintf(cache, MAX_PATH, L"%ls\\AppData\\Local\\ZDQW\\cache", profile);
-    settings.cache_path = cache;
+    if (std::swprintf(cache, MAX_PATH, L"%ls\\AppData\\Local\\ZDQW\\cache", profile) >= 0)
+      settings.cache_path = cache;  // a path too long for the buffer leaves no cache path
   }
   settings.multi_threaded_message_loop = 1;
   settings.log_severity = LOGSEVERITY_DISABLE;
