@@ -212,6 +212,10 @@ def pane(bindir, base):
         else:
             print("pane " + line)
     host.wait()
+    # The launcher's watchdog removes the profile folder once Chromium has ended.
+    end = time.time() + 10
+    while glob.glob(os.path.join(work, "webpane-*")) and time.time() < end:
+        time.sleep(0.1)
     subprocess.call(["rm", "-rf", work])
 
 
