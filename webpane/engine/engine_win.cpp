@@ -83,6 +83,13 @@ bool Engine::Run(const CefSettings& settings, CefRefPtr<CefApp> app) {
   PostTask([this] {
     router_.SetSink("", [this](const std::string& m, const Json& p) { OnBrowserEvent(m, p); });
     Call("Target.setDiscoverTargets", {{"discover", true}}, "");
+    // Chromium opens a blank tab of its own at start; no browser of ours exists yet, so every
+    // page listed now is that tab: close it (a renderer process less).
+    Call("Target.getTargets", Json::object(), "", [this](const Json& result, const std::string&) {
+      for (const auto& info : result.value("targetInfos", Json::array()))
+        if (info.value("type", std::string()) == "page")
+          Call("Target.closeTarget", {{"targetId", info.value("targetId", std::string())}}, "");
+    });
     if (app_) {
       if (auto handler = app_->GetBrowserProcessHandler()) handler->OnContextInitialized();
     }
