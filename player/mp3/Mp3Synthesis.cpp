@@ -72,6 +72,7 @@ struct LeeDct<1> {
   static void Run(const float* x, float* out, const float*) { out[0] = x[0]; }
 };
 
+
 #if defined(__SSE2__)
 // The same window for four output samples at a time: group g of the low half (samples 4g ...)
 // or of the high half (samples 17 + 4g ..., the last lane unused), per step m one coefficient
