@@ -70,7 +70,7 @@ class Mp3Decoder {
 
   // Bit reader over the main-data buffer.
   struct BitReader {
-    uint32_t acc;    // left-aligned
+    uint64_t acc;    // left-aligned
     int bits;        // valid bits in acc
     int nextByte;    // next byte of the buffer to load
     int limitBytes;  // reading past this many bytes overruns
@@ -89,14 +89,25 @@ class Mp3Decoder {
   void Transform(int gr, int ch, int slot);
   void Synthesize(int ch, int16_t* out, int stride);
 
-  // Bit reader: most significant bit first, topped up byte by byte while it holds 24 bits or
-  // fewer; bytes past the buffer read as zero.
+  // Bit reader: most significant bit first, a 64-bit accumulator topped up four bytes at a time
+  // once it holds 32 bits or fewer; bytes past the buffer read as zero. GetBits tops up by itself;
+  // the Huffman loop tops up once per pair and then peeks and skips without checks.
   void Refill() {
-    while (br_.bits <= 24) {
-      const uint32_t byte = br_.nextByte < static_cast<int>(sizeof(mainData_)) ? mainData_[br_.nextByte] : 0;
-      br_.acc |= byte << (24 - br_.bits);
-      ++br_.nextByte;
-      br_.bits += 8;
+    while (br_.bits <= 32) {
+      uint32_t word = 0;
+      if (br_.nextByte + 4 <= static_cast<int>(sizeof(mainData_))) {
+        const uint8_t* q = mainData_ + br_.nextByte;
+        word = (static_cast<uint32_t>(q[0]) << 24) | (static_cast<uint32_t>(q[1]) << 16) |
+               (static_cast<uint32_t>(q[2]) << 8) | q[3];
+      } else {
+        for (int i = 0; i < 4; ++i) {
+          const int at = br_.nextByte + i;
+          word = (word << 8) | (at < static_cast<int>(sizeof(mainData_)) ? mainData_[at] : 0u);
+        }
+      }
+      br_.acc |= static_cast<uint64_t>(word) << (32 - br_.bits);
+      br_.nextByte += 4;
+      br_.bits += 32;
     }
   }
   void SeekBits(int bit, int limitBytes) {
@@ -107,13 +118,13 @@ class Mp3Decoder {
     Refill();
     SkipBits(bit & 7);
   }
-  uint32_t PeekBits(int n) const { return n ? br_.acc >> (32 - n) : 0; }
+  uint32_t PeekBits(int n) const { return n ? static_cast<uint32_t>(br_.acc >> (64 - n)) : 0; }
   void SkipBits(int n) {
     br_.acc <<= n;
     br_.bits -= n;
-    Refill();
   }
   uint32_t GetBits(int n) {
+    Refill();
     const uint32_t v = PeekBits(n);
     SkipBits(n);
     return v;

@@ -120,6 +120,7 @@ int Mp3Decoder::DecodeHuffman(int gr, int ch, int startBit) {
     const int linbits = g_linbits[table];
     while (line < end) {
       if (Overrun()) break;
+      Refill();  // enough for the longest code and both signs; linbits top up below
       const uint32_t* level = root;
       uint32_t e;
       for (;;) {
@@ -135,10 +136,21 @@ int Mp3Decoder::DecodeHuffman(int gr, int ch, int startBit) {
       }
       int x = static_cast<int>((e >> 8) & 0xFF);
       int y = static_cast<int>((e >> 16) & 0xFF);
-      if (linbits && x == 15) x += static_cast<int>(GetBits(linbits));
-      if (x && GetBits(1)) x = -x;
-      if (linbits && y == 15) y += static_cast<int>(GetBits(linbits));
-      if (y && GetBits(1)) y = -y;
+      if (linbits) {
+        if (x == 15) x += static_cast<int>(GetBits(linbits));
+        if (x && GetBits(1)) x = -x;
+        if (y == 15) y += static_cast<int>(GetBits(linbits));
+        if (y && GetBits(1)) y = -y;
+      } else {
+        if (x) {
+          if (PeekBits(1)) x = -x;
+          SkipBits(1);
+        }
+        if (y) {
+          if (PeekBits(1)) y = -y;
+          SkipBits(1);
+        }
+      }
       ix[line] = x;
       ix[line + 1] = y;
       line += 2;
@@ -157,9 +169,11 @@ int Mp3Decoder::DecodeHuffman(int gr, int ch, int startBit) {
   int lastStart = -1;
   while (pos + 4 <= 576 && pos < bandLimit_ && !Overrun() && (g.count1Table ? budget >= 4 : budget > 0)) {
     const int before = BitPosition();
+    Refill();
     int flags;
     if (g.count1Table) {
-      flags = static_cast<int>(GetBits(4)) ^ 15;
+      flags = static_cast<int>(PeekBits(4)) ^ 15;
+      SkipBits(4);
     } else {
       const uint8_t e = g_count1A[PeekBits(6)];
       SkipBits(e >> 4);
@@ -168,7 +182,10 @@ int Mp3Decoder::DecodeHuffman(int gr, int ch, int startBit) {
     int v[4];
     for (int k = 0; k < 4; ++k) {
       v[k] = (flags >> (3 - k)) & 1;
-      if (v[k] && GetBits(1)) v[k] = -1;
+      if (v[k]) {
+        if (PeekBits(1)) v[k] = -1;
+        SkipBits(1);
+      }
       ix[pos + k] = v[k];
     }
     budget -= BitPosition() - before;
