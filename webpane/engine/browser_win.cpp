@@ -9,24 +9,10 @@
 #include "engine_win.h"
 #include "key_names.h"
 #include "log_file.h"
-#include "net_error.h"
-#include "page_script.h"
 
 namespace {
 
 const wchar_t kWindowClass[] = L"WebpaneBrowserWindow";
-
-class RequestImpl : public CefRequest {
- public:
-  RequestImpl(const std::string& url, const std::string& method) : url_(url), method_(method) {}
-  CefString GetURL() override { return url_; }
-  CefString GetMethod() override { return method_; }
-
- private:
-  const CefString url_;
-  const CefString method_;
-  IMPLEMENT_REFCOUNTING(RequestImpl);
-};
 
 class FrameImpl : public CefFrame {
  public:
@@ -93,7 +79,11 @@ std::string Utf8Of(const std::wstring& w) {
 
 BrowserImpl::BrowserImpl(int id, CefRefPtr<CefClient> client, const CefBrowserSettings& settings,
                          const CefString& initial_url)
-    : id_(id), client_(client), background_(settings.background_color), initial_url_(initial_url) {}
+    : id_(id),
+      client_(client),
+      background_(settings.background_color),
+      initial_url_(initial_url),
+      page_(this, client) {}
 
 bool BrowserImpl::Create(const CefWindowInfo& info) {
   RegisterWindowClass(&BrowserImpl::WndProc);
@@ -139,42 +129,31 @@ void BrowserImpl::Attach(const std::string& target_id) {
         self->session_id_ = result["sessionId"].get<std::string>();
         BrowserImpl* raw = self.get();
         Engine::Get()->router().SetSink(
-            raw->session_id_, [raw](const std::string& m, const Json& p) { raw->OnEvent(m, p); });
+            raw->session_id_, [raw](const std::string& m, const Json& p) {
+              if (!raw->finished_) raw->page_.OnEvent(m, p);
+            });
         raw->Setup();
       });
 }
 
 void BrowserImpl::Setup() {
-  const Json background = {{"r", (background_ >> 16) & 0xFF},
-                           {"g", (background_ >> 8) & 0xFF},
-                           {"b", background_ & 0xFF},
-                           {"a", ((background_ >> 24) & 0xFF) / 255.0}};
-  Call("Page.enable", Json::object());
-  Call("Runtime.enable", Json::object());
-  Call("Network.enable", {{"maxTotalBufferSize", 0}, {"maxResourceBufferSize", 0}});
-  Call("Runtime.addBinding", {{"name", std::string(kPageBindingName)}});
-  Call("Page.addScriptToEvaluateOnNewDocument", {{"source", std::string(kPageScript)}});
-  Call("Emulation.setFocusEmulationEnabled", {{"enabled", true}});
-  Call("Emulation.setDeviceMetricsOverride",
-       {{"width", width_}, {"height", height_}, {"deviceScaleFactor", 1}, {"mobile", false}});
-  Call("Emulation.setDefaultBackgroundColorOverride", {{"color", background}});
-  Call("Fetch.enable",
-       {{"patterns", Json::array({{{"urlPattern", "*"}, {"resourceType", "Document"},
-                                   {"requestStage", "Request"}}})}});
-  StartScreencast();
-  Call("Runtime.runIfWaitingForDebugger", Json::object(),
-       [self = CefRefPtr<BrowserImpl>(this)](const Json&, const std::string& error) {
-         if (!error.empty()) TLOG("page set-up failed: %s", error.c_str());
-         if (self->closing_) return;
-         self->ready_ = true;
-         if (auto life = self->client_->GetLifeSpanHandler()) life->OnAfterCreated(self.get());
-         if (!self->initial_url_.empty()) self->Navigate(self->target_id_, self->initial_url_.ToString());
-       });
+  page_.SendSetup(width_, height_, background_,
+                  [self = CefRefPtr<BrowserImpl>(this)](const Json&, const std::string& error) {
+                    if (!error.empty()) TLOG("page set-up failed: %s", error.c_str());
+                    if (self->closing_) return;
+                    self->ready_ = true;
+                    if (auto life = self->client_->GetLifeSpanHandler()) life->OnAfterCreated(self.get());
+                    if (!self->initial_url_.empty())
+                      self->Navigate(self->target_id_, self->initial_url_.ToString());
+                  });
 }
 
-void BrowserImpl::StartScreencast() {
-  Call("Page.startScreencast", {{"format", "jpeg"}, {"quality", 85}, {"maxWidth", width_},
-                                {"maxHeight", height_}, {"everyNthFrame", 1}});
+void BrowserImpl::Send(const std::string& method, const Json& params, DevToolsRouter::Reply reply) {
+  Call(method, params, std::move(reply));
+}
+
+void BrowserImpl::OpenExternal(const std::string& url) {
+  ShellExecuteW(nullptr, L"open", CefString(url).ToWString().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 CefRefPtr<CefFrame> BrowserImpl::GetMainFrame() { return FrameFor(target_id_); }
@@ -186,116 +165,12 @@ CefRefPtr<CefFrame> BrowserImpl::FrameFor(const std::string& frame_id) {
 
 void BrowserImpl::Navigate(const std::string& frame_id, const std::string& url) {
   if (!ready_ || finished_) return;
-  if (url.empty()) {
-    TLOG("load of an empty address ignored");
-    return;
-  }
-  if (!ChromiumLoadsScheme(url)) return OnExternalNavigation(url);
-  Json params = {{"url", url}};
-  if (!frame_id.empty() && frame_id != target_id_) params["frameId"] = frame_id;
-  Call("Page.navigate", params, [url](const Json&, const std::string& error) {
-    if (!error.empty()) TLOG("navigating to %s refused: %s", url.c_str(), error.c_str());
-  });
+  page_.Navigate(frame_id, frame_id.empty() || frame_id == target_id_, url);
 }
 
 void BrowserImpl::Evaluate(const std::string& code) {
   if (!ready_ || finished_) return;
   Call("Runtime.evaluate", {{"expression", code}});
-}
-
-void BrowserImpl::OnEvent(const std::string& method, const Json& params) {
-  if (finished_) return;
-  if (method == "Runtime.bindingCalled") {
-    if (params.value("name", std::string()) == kPageBindingName)
-      OnBindingCalled(params.value("payload", std::string()));
-  } else if (method == "Fetch.requestPaused") {
-    OnRequestPaused(params);
-  } else if (method == "Network.requestWillBeSent") {
-    if (params.value("type", std::string()) == "Document" && params.contains("request"))
-      documents_[params.value("requestId", std::string())] = {
-          params.value("frameId", std::string()), params["request"].value("url", std::string())};
-  } else if (method == "Network.loadingFinished") {
-    documents_.erase(params.value("requestId", std::string()));
-  } else if (method == "Network.loadingFailed") {
-    OnLoadingFailed(params);
-  } else if (method == "Page.windowOpen") {
-    OnWindowOpen(params);
-  } else if (method == "Inspector.targetCrashed") {
-    TLOG("the page of browser %d crashed", id_);
-  }
-}
-
-void BrowserImpl::OnBindingCalled(const std::string& payload) {
-  const PageNotice notice = ParsePageNotice(payload);
-  if (notice.kind == PageNotice::kTitle) {
-    if (notice.text == last_title_) return;
-    last_title_ = notice.text;
-    if (auto display = client_->GetDisplayHandler()) display->OnTitleChange(this, notice.text);
-  } else if (notice.kind == PageNotice::kNavigate) {
-    // The page script has already stopped this navigation.
-    OnExternalNavigation(notice.text);
-  }
-}
-
-void BrowserImpl::OnExternalNavigation(const std::string& url) {
-  // Chromium must never see these: a tab that tries one stops taking mouse input.
-  CefRefPtr<CefRequest> request = new RequestImpl(url, "GET");
-  auto handler = client_->GetRequestHandler();
-  if (handler && handler->OnBeforeBrowse(this, GetMainFrame(), request, false)) {
-    TLOG("navigation to %s cancelled", url.c_str());
-    return;
-  }
-  bool allow = false;
-  if (handler) handler->OnProtocolExecution(this, url, allow);
-  if (allow)
-    ShellExecuteW(nullptr, L"open", CefString(url).ToWString().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-}
-
-void BrowserImpl::OnRequestPaused(const Json& params) {
-  const std::string request_id = params.value("requestId", std::string());
-  const Json request = params.value("request", Json::object());
-  const std::string url = request.value("url", std::string());
-  bool cancel = false;
-  if (auto handler = client_->GetRequestHandler()) {
-    cancel = handler->OnBeforeBrowse(this, FrameFor(params.value("frameId", std::string())),
-                                     new RequestImpl(url, request.value("method", std::string("GET"))),
-                                     params.contains("redirectedRequestId"));
-  }
-  if (cancel) {
-    TLOG("navigation to %s cancelled", url.c_str());
-    Call("Fetch.failRequest", {{"requestId", request_id}, {"errorReason", "Aborted"}});
-  } else {
-    Call("Fetch.continueRequest", {{"requestId", request_id}});
-  }
-}
-
-void BrowserImpl::OnLoadingFailed(const Json& params) {
-  auto it = documents_.find(params.value("requestId", std::string()));
-  if (it == documents_.end()) return;
-  const DocumentRequest doc = it->second;
-  documents_.erase(it);
-  const std::string text = params.value("errorText", std::string("net::ERR_FAILED"));
-  const int code = NetErrorCodeFromName(text);
-  TLOG("load of %.200s failed: %s (%d)", doc.url.c_str(), text.c_str(), code);
-  if (auto load = client_->GetLoadHandler())
-    load->OnLoadError(this, FrameFor(doc.frame_id), static_cast<cef_errorcode_t>(code), text, doc.url);
-}
-
-void BrowserImpl::OnWindowOpen(const Json& params) {
-  const std::string url = params.value("url", std::string());
-  CefPopupFeatures features;
-  CefWindowInfo info;
-  CefRefPtr<CefClient> client = client_;
-  CefBrowserSettings settings;
-  bool no_script_access = false;
-  bool cancel = false;
-  if (auto life = client_->GetLifeSpanHandler()) {
-    cancel = life->OnBeforePopup(this, GetMainFrame(), url, params.value("windowName", std::string()),
-                                 WOD_NEW_POPUP, params.value("userGesture", false), features, info,
-                                 client, settings, &no_script_access);
-  }
-  // Chromium has opened the pop-up as a page of its own; the engine closes it either way.
-  if (!cancel) TLOG("pop-up to %s closed: the pane opens no pop-up browsers", url.c_str());
 }
 
 void BrowserImpl::OnPopupTarget(const std::string& target_id) {
@@ -347,10 +222,7 @@ void BrowserImpl::Resize(int width, int height) {
   width_ = width;
   height_ = height;
   if (session_id_.empty()) return;  // Setup() uses the new size
-  Call("Emulation.setDeviceMetricsOverride",
-       {{"width", width_}, {"height", height_}, {"deviceScaleFactor", 1}, {"mobile", false}});
-  Call("Page.stopScreencast", Json::object());
-  StartScreencast();
+  page_.SendViewport(width_, height_, true);
 }
 
 void BrowserImpl::SendMouse(const char* type, LPARAM lp, WPARAM wp, const char* button, int clicks) {

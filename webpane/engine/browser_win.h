@@ -6,14 +6,14 @@
 #include <windows.h>
 
 #include <atomic>
-#include <map>
 #include <string>
 
 #include "cef_api.h"
 #include "devtools_router.h"
 #include "frame_decode.h"
+#include "page_session.h"
 
-class BrowserImpl : public CefBrowser, public CefBrowserHost {
+class BrowserImpl : public CefBrowser, public CefBrowserHost, private PageSession::Browser {
  public:
   BrowserImpl(int id, CefRefPtr<CefClient> client, const CefBrowserSettings& settings,
               const CefString& initial_url);
@@ -42,23 +42,20 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   void CloseForShutdown();
   const std::string& target_id() const { return target_id_; }
   const std::string& session_id() const { return session_id_; }
-  CefRefPtr<CefFrame> FrameFor(const std::string& frame_id);
+  CefRefPtr<CefFrame> FrameFor(const std::string& frame_id) override;
 
  private:
+  // PageSession::Browser
+  void Send(const std::string& method, const Json& params, DevToolsRouter::Reply reply) override;
+  CefRefPtr<CefBrowser> Self() override { return this; }
+  void OpenExternal(const std::string& url) override;
+
   static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   void Call(const std::string& method, const Json& params, DevToolsRouter::Reply reply = {});
   void Attach(const std::string& target_id);
   void Setup();
-  void OnEvent(const std::string& method, const Json& params);
-  void OnBindingCalled(const std::string& payload);
-  // A navigation to a scheme Chromium does not load: the request handler decides.
-  void OnExternalNavigation(const std::string& url);
-  void OnRequestPaused(const Json& params);
-  void OnLoadingFailed(const Json& params);
-  void OnWindowOpen(const Json& params);
   void Resize(int width, int height);
-  void StartScreencast();
   void Paint(HDC dc);
   void SendMouse(const char* type, LPARAM lp, WPARAM wp, const char* button, int clicks);
   void SendKey(const char* type, WPARAM vk, LPARAM lp);
@@ -79,14 +76,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   bool ready_ = false;
   bool closing_ = false;
   bool finished_ = false;
-  std::string last_title_;
   wchar_t high_surrogate_ = 0;
   FrameBitmap frame_;
-  struct DocumentRequest {
-    std::string frame_id;
-    std::string url;
-  };
-  std::map<std::string, DocumentRequest> documents_;  // Network requestId -> document load
+  PageSession page_;
 
   IMPLEMENT_REFCOUNTING(BrowserImpl);
 };
