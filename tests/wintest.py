@@ -20,14 +20,60 @@ def winpath(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
+# Output goes to files, never pipes: a Wine helper process (explorer, services) started on
+# demand inherits the output handles of whoever triggered it and would hold a pipe open.
+class Started:
+    """A Windows program running in the background; its output collects in a file."""
+
+    def __init__(self, args, cwd=None):
+        self.out = tempfile.TemporaryFile()
+        self.proc = subprocess.Popen([WINE_RUN] + list(args), cwd=cwd, stdin=subprocess.DEVNULL,
+                                     stdout=self.out, stderr=subprocess.DEVNULL)
+
+    def poll(self):
+        return self.proc.poll()
+
+    def output(self):
+        self.out.seek(0)
+        return self.out.read().decode("gbk", "replace")
+
+    def wait_output(self, pattern, timeout=30):
+        """Waits until the output matches the regular expression; returns the match or None."""
+        end = time.time() + timeout
+        while time.time() < end:
+            m = re.search(pattern, self.output())
+            if m:
+                return m
+            if self.proc.poll() is not None:
+                return re.search(pattern, self.output())
+            time.sleep(0.05)
+        return None
+
+    def finish(self, timeout=60):
+        self.proc.wait(timeout=timeout)
+        return self.proc.returncode, self.output()
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+        self.proc.wait()
+
+
 def start(args, cwd=None):
-    return subprocess.Popen([WINE_RUN] + list(args), cwd=cwd, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    return Started(args, cwd)
+
+
+class Result:
+    def __init__(self, returncode, stdout):
+        self.returncode, self.stdout = returncode, stdout
 
 
 def run(args, cwd=None, timeout=60):
-    return subprocess.run([WINE_RUN] + list(args), cwd=cwd, stdin=subprocess.DEVNULL,
-                          capture_output=True, timeout=timeout)
+    with tempfile.TemporaryFile() as out:
+        p = subprocess.run([WINE_RUN] + list(args), cwd=cwd, stdin=subprocess.DEVNULL, stdout=out,
+                           stderr=subprocess.DEVNULL, timeout=timeout)
+        out.seek(0)
+        return Result(p.returncode, out.read())
 
 
 def probe(*args, timeout=30):

@@ -25,9 +25,7 @@ class Startup(unittest.TestCase):
             if p.poll() is None:
                 wintest.probe("kill", "--pid", pid)
         for p in self.procs:
-            if p.poll() is None:
-                p.kill()
-            p.wait()
+            p.kill()
         self.dir.cleanup()
 
     def start_lobby(self, values, *options):
@@ -37,16 +35,14 @@ class Startup(unittest.TestCase):
             "--", wintest.winpath(self.dir.file("Tessaro.exe"))] + values
         p = wintest.start(args, cwd=self.dir.path)
         self.procs.append(p)
-        started = p.stdout.readline().decode("gbk", "replace")
-        m = re.search(r"\(pid (\d+)\)", started)
-        self.assertIsNotNone(m, started)
+        m = p.wait_output(r"\(pid (\d+)\)")
+        self.assertIsNotNone(m, p.output())
         self.pid = m.group(1)
         self.pids.append(self.pid)
         return p
 
     def finish(self, p, timeout=30):
-        out, _ = p.communicate(timeout=timeout)
-        return p.returncode, out.decode("gbk", "replace")
+        return p.finish(timeout)
 
     def log_lines(self):
         with open(self.dir.file("Mahjong.log"), "rb") as f:
