@@ -132,6 +132,8 @@ bool CheckResourceLibrary(const char* baseName) {
   g_info.specialBuild = program.String("SpecialBuild");
 
   LoadCodePageModule();
+  g_info.osVersion.dwOSVersionInfoSize = sizeof g_info.osVersion;
+  GetVersionExA(&g_info.osVersion);
   return true;
 }
 

@@ -11,6 +11,7 @@ struct ResourceLibraryInfo {
   std::string libraryVersion, libraryShortVersion;
   std::string description, productName, companyName, legalNotice, comments;  // the library's
   std::string specialBuild;                                                    // the program's
+  OSVERSIONINFOA osVersion = {};  // recorded once the library is accepted
 };
 
 HMODULE LoadResourceLibrary(const char* baseName, std::string* path);
