@@ -1,7 +1,7 @@
 // In-process decode speed: this decoder against libmpg123 (its default build and its generic
 // decoder) on the same files, alternately in one run. Files are mapped once and stay in memory;
 // output goes into one reused buffer.
-//   mp3_bench [--ours-only|--mpg123-only] [--scalar] [--rounds N] FILE.mp3...
+//   mp3_bench [--ours-only|--mpg123-only] [--scalar|--sse2] [--rounds N] FILE.mp3...
 #if defined(HAVE_MPG123)
 #include <mpg123.h>
 #endif
@@ -30,10 +30,10 @@ struct Run {
   uint64_t samples;  // interleaved output samples
 };
 
-Run DecodeOurs(const CMP3File& file, bool scalar, std::vector<uint8_t>& out) {
+Run DecodeOurs(const CMP3File& file, Mp3Decoder::Simd simd, std::vector<uint8_t>& out) {
   const auto t0 = Clock::now();
   Mp3Decoder decoder;
-  decoder.SetScalarOnly(scalar);
+  decoder.SetSimd(simd);
   Mp3Pass pass(file, decoder);
   Mp3StreamInfo info{};
   uint64_t bytes = 0;
@@ -84,13 +84,15 @@ std::vector<uint8_t> ReadAll(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool oursOnly = false, mpgOnly = false, scalar = false;
+  bool oursOnly = false, mpgOnly = false;
+  Mp3Decoder::Simd simd = Mp3Decoder::Simd::kBest;
   int rounds = 5;
   std::vector<const char*> files;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--ours-only")) oursOnly = true;
     else if (!std::strcmp(argv[i], "--mpg123-only")) mpgOnly = true;
-    else if (!std::strcmp(argv[i], "--scalar")) scalar = true;
+    else if (!std::strcmp(argv[i], "--scalar")) simd = Mp3Decoder::Simd::kScalar;
+    else if (!std::strcmp(argv[i], "--sse2")) simd = Mp3Decoder::Simd::kSse2;
     else if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc) rounds = std::atoi(argv[++i]);
     else files.push_back(argv[i]);
   }
@@ -119,7 +121,7 @@ int main(int argc, char** argv) {
     uint64_t samples = 0;
     for (int r = 0; r < rounds; ++r) {
       if (!mpgOnly) {
-        const Run a = DecodeOurs(file, scalar, out);
+        const Run a = DecodeOurs(file, simd, out);
         best[0] = std::min(best[0], a.seconds);
         samples = a.samples;
       }

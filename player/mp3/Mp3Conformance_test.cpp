@@ -44,14 +44,14 @@ struct Result {
 
 // Decodes one pass; the reference follows each frame's own channel count, our output keeps the
 // first frame's: a two-channel reference frame against a one-channel output compares its left.
-Result Compare(const Stream& s, bool scalar) {
+Result Compare(const Stream& s, Mp3Decoder::Simd simd) {
   const std::string dir = MP3_TESTDATA_DIR;
   CMP3File file;
   EXPECT_TRUE(file.Open((dir + "/" + s.name + ".bit").c_str()));
   const std::vector<int16_t> ref = ReadPcm(dir + "/" + s.name + ".pcm");
   EXPECT_FALSE(ref.empty());
   Mp3Decoder decoder;
-  decoder.SetScalarOnly(scalar);
+  decoder.SetSimd(simd);
   Mp3StreamInfo info{};
   Mp3Pass pass(file, decoder);
   EXPECT_TRUE(pass.Start(&info));
@@ -87,14 +87,18 @@ Result Compare(const Stream& s, bool scalar) {
   return {compared ? std::sqrt(sum / compared) : 1e9, maxDiff, compared};
 }
 
-class Mp3Conformance : public ::testing::TestWithParam<bool> {};
+class Mp3Conformance : public ::testing::TestWithParam<Mp3Decoder::Simd> {};
+
+const char* SimdName(Mp3Decoder::Simd simd) {
+  return simd == Mp3Decoder::Simd::kBest ? "Best" : simd == Mp3Decoder::Simd::kSse2 ? "Sse2" : "Scalar";
+}
 
 TEST_P(Mp3Conformance, EveryStreamWithinLimitedAccuracy) {
-  const bool scalar = GetParam();
-  std::printf("%-22s %10s %8s %4s (%s)\n", "stream", "samples", "rms", "max", scalar ? "scalar" : "default");
+  const Mp3Decoder::Simd simd = GetParam();
+  std::printf("%-22s %10s %8s %4s (%s)\n", "stream", "samples", "rms", "max", SimdName(simd));
   for (const Stream& s : kStreams) {
     SCOPED_TRACE(s.name);
-    const Result r = Compare(s, scalar);
+    const Result r = Compare(s, simd);
     std::printf("%-22s %10zu %8.3f %4d\n", s.name, r.compared, r.rms, r.max);
     EXPECT_GT(r.compared, 70000u);
     EXPECT_LE(r.max, 2);     // never more than 2 LSB off
@@ -103,7 +107,8 @@ TEST_P(Mp3Conformance, EveryStreamWithinLimitedAccuracy) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, Mp3Conformance, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Scalar" : "Default"; });
+INSTANTIATE_TEST_SUITE_P(Paths, Mp3Conformance,
+                         ::testing::Values(Mp3Decoder::Simd::kBest, Mp3Decoder::Simd::kSse2, Mp3Decoder::Simd::kScalar),
+                         [](const ::testing::TestParamInfo<Mp3Decoder::Simd>& p) { return SimdName(p.param); });
 
 }  // namespace

@@ -61,9 +61,10 @@ class Mp3Decoder {
   int Channels() const { return outChannels_; }
   int FrameSize() const { return frameSize_; }
 
-  // Selects the scalar (portable) synthesis and transform even where vector code exists;
-  // the tests run both.
-  void SetScalarOnly(bool scalar) { scalarOnly_ = scalar; }
+  // Which code the synthesis and transform use: the widest the processor offers (AVX2 with FMA
+  // where present, else SSE2), SSE2, or the portable scalar twin. The tests run every one.
+  enum class Simd { kBest, kSse2, kScalar };
+  void SetSimd(Simd simd) { simd_ = simd; }
 
  private:
   friend class Mp3DecoderTest;
@@ -140,7 +141,7 @@ class Mp3Decoder {
   int pcmBytesPerFrame_ = 0;
   int outChannels_ = 0;
   int frameSize_ = 0;
-  bool scalarOnly_ = false;
+  Simd simd_ = Simd::kBest;
 
   // Band limits.
   int longLimit_ = 0;

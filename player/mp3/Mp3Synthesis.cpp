@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define MP3_HAVE_AVX2_PATH 1
+#endif
 
 #include "Mp3Decoder.h"
 #include "Mp3Stages.h"
@@ -120,6 +124,49 @@ inline void WindowHalf(const float* ring, int half, float* sums) {
   }
 }
 
+#if defined(MP3_HAVE_AVX2_PATH)
+// Eight samples at a time with fused multiply-adds, for processors that have them (checked at
+// run time): group g of the low half holds samples 8g ..., of the high half 17 + 8g ...
+alignas(32) float g_wideRise[2][2][8][8];
+alignas(32) float g_wideFall[2][2][8][8];
+
+void InitWideWindow() {
+  std::memset(g_wideRise, 0, sizeof(g_wideRise));
+  std::memset(g_wideFall, 0, sizeof(g_wideFall));
+  for (int half = 0; half < 2; ++half)
+    for (int g = 0; g < 2; ++g)
+      for (int lane = 0; lane < 8; ++lane) {
+        const int k = 8 * g + lane;  // index within the half's 16 sums
+        if (half == 1 && k > 14) continue;
+        for (int m = 0; m < 8; ++m) {
+          g_wideRise[half][g][m][lane] = g_simdRise[half][k / 4][m][k % 4];
+          g_wideFall[half][g][m][lane] = g_simdFall[half][k / 4][m][k % 4];
+        }
+      }
+}
+
+__attribute__((target("avx2,fma"))) void WindowHalfWide(const float* ring, int half, float* sums) {
+  for (int g = 0; g < 2; ++g) {
+    const float* up = ring + (half ? 33 + 8 * g : 16 + 8 * g);
+    const float* down = ring + (half ? 31 - 8 * g : 48 - 8 * g) - 7;
+    __m256 acc0 = _mm256_setzero_ps(), acc1 = _mm256_setzero_ps();
+    for (int m = 0; m < 8; ++m) {
+      __m256 d = _mm256_loadu_ps(down + 64 * m);
+      d = _mm256_permute2f128_ps(d, d, 1);
+      d = _mm256_permute_ps(d, _MM_SHUFFLE(0, 1, 2, 3));
+      acc0 = _mm256_fmadd_ps(_mm256_load_ps(g_wideRise[half][g][m]), _mm256_loadu_ps(up + 64 * m), acc0);
+      acc1 = _mm256_fmadd_ps(_mm256_load_ps(g_wideFall[half][g][m]), d, acc1);
+    }
+    _mm256_storeu_ps(sums + 8 * g, _mm256_add_ps(acc0, acc1));
+  }
+}
+
+bool HasWideVectors() {
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return has;
+}
+#endif
+
 // Clipped and truncated toward zero, four at a time.
 inline void ToSamples(const float* sums, int32_t* out, int n) {
   const __m128 hi = _mm_set1_ps(32767.0f), lo = _mm_set1_ps(-32768.0f);
@@ -149,22 +196,38 @@ void Mp3InitSynthesisTables() {
 #if defined(__SSE2__)
   InitVectorWindow();
 #endif
+#if defined(MP3_HAVE_AVX2_PATH) && defined(__SSE2__)
+  InitWideWindow();
+#endif
 }
 
 void Mp3Decoder::Synthesize(int ch, int16_t* out, int stride) {
   float* ring = ring_[ch];
 #if defined(__SSE2__)
-  if (!scalarOnly_) {
+  if (simd_ != Simd::kScalar) {
+#if defined(MP3_HAVE_AVX2_PATH)
+    const bool wide = simd_ == Simd::kBest && HasWideVectors();
+#else
+    const bool wide = false;
+#endif
     for (int t = 0; t < 18; ++t) {
       const int pos = ringPos_[ch];
       LeeDct<32>::Run(timeSamples_[t], ring + pos, g_dctCoef);
       std::memcpy(ring + pos + 512, ring + pos, sizeof(float) * 32);
       alignas(16) float sums[36];
-      WindowHalf(ring + pos, 0, sums);
+#if defined(MP3_HAVE_AVX2_PATH)
+      if (wide) {
+        WindowHalfWide(ring + pos, 0, sums);
+        WindowHalfWide(ring + pos, 1, sums + 17);
+      } else
+#endif
+      {
+        WindowHalf(ring + pos, 0, sums);
+        WindowHalf(ring + pos, 1, sums + 17);
+      }
       float middle = 0.0f;
       for (int m = 0; m < 8; ++m) middle += g_synthWin[256 + m] * ring[pos + 32 + 64 * m];
       sums[16] = middle;
-      WindowHalf(ring + pos, 1, sums + 17);
       alignas(16) int32_t samples[36];
       ToSamples(sums, samples, 32);
       int16_t* o = out + t * 32 * stride;

@@ -148,7 +148,7 @@ void Mp3Decoder::Transform(int gr, int ch, int slot) {
       if (sb < longSb) {
         // A set mixed_block_flag gives the two lowest subbands the normal window whatever
         // the block type (start and stop blocks too).
-        InverseLong(slotSb, sb < 2 && s.mixedFlag ? g_window[0] : longWindow, z, scalarOnly_);
+        InverseLong(slotSb, sb < 2 && s.mixedFlag ? g_window[0] : longWindow, z, simd_ == Simd::kScalar);
       } else {
         InverseShort(slotSb, z);
       }

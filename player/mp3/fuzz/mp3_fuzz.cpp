@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CMP3File file;
   if (!file.Open(path.c_str())) return 0;
   Mp3Decoder decoder;
-  decoder.SetScalarOnly(size & 1);
+  decoder.SetSimd(static_cast<Mp3Decoder::Simd>(size % 3));
   Mp3Pass pass(file, decoder);
   Mp3StreamInfo info{};
   if (!pass.Start(&info)) return 0;
