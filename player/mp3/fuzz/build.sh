@@ -6,7 +6,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 out=${1:-$root/build/mp3-fuzz}
 mkdir -p "$out"
-srcs=$(ls "$here"/../*.cpp | grep -v _test.cpp)
+srcs=$(ls "$here"/../*.cpp | grep -v -e _test.cpp -e _win.cpp)
 clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I"$here/.." -I"$root/player/pub" -I"$root/common/log" \
   $srcs "$root/player/pub/FileMapObj.cpp" "$root/player/pub/FileMapObj_posix.cpp" \
