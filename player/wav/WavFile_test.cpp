@@ -47,6 +47,7 @@ class WavFileTest : public ::testing::Test {
     std::ifstream in(g_logFile.Path(), std::ios::binary);
     std::string line, last;
     while (std::getline(in, line)) last = line;
+    if (!last.empty() && last.back() == '\r') last.pop_back();  // the Windows build writes CR LF
     const size_t end = last.find(']');
     return end == std::string::npos ? "" : last.substr(end + 1);
   }
