@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine_win.h"
+#include "input_events.h"
 #include "key_names.h"
 #include "log_file.h"
 
@@ -227,45 +228,22 @@ void BrowserImpl::Resize(int width, int height) {
 
 void BrowserImpl::SendMouse(const char* type, LPARAM lp, WPARAM wp, const char* button, int clicks) {
   if (session_id_.empty()) return;
-  const int buttons = ((wp & MK_LBUTTON) ? 1 : 0) | ((wp & MK_RBUTTON) ? 2 : 0) | ((wp & MK_MBUTTON) ? 4 : 0);
-  Json params = {{"type", type}, {"x", GET_X_LPARAM(lp)}, {"y", GET_Y_LPARAM(lp)},
-                 {"modifiers", Modifiers()}, {"button", button}, {"buttons", buttons},
-                 {"clickCount", clicks}};
-  Call("Input.dispatchMouseEvent", params);
+  const int buttons = ((wp & MK_LBUTTON) ? kLeftButton : 0) | ((wp & MK_RBUTTON) ? kRightButton : 0) |
+                      ((wp & MK_MBUTTON) ? kMiddleButton : 0);
+  Call("Input.dispatchMouseEvent",
+       MouseEventParams(type, GET_X_LPARAM(lp), GET_Y_LPARAM(lp), button, buttons, clicks, Modifiers()));
 }
 
 void BrowserImpl::SendKey(const char* type, WPARAM vk, LPARAM lp) {
   if (session_id_.empty()) return;
-  const DomKey key = DomKeyFromVirtualKey(static_cast<int>(vk), GetKeyState(VK_SHIFT) < 0);
-  Json params = {{"type", type}, {"windowsVirtualKeyCode", static_cast<int>(vk)},
-                 {"nativeVirtualKeyCode", static_cast<int>(vk)}, {"modifiers", Modifiers()},
-                 {"autoRepeat", ((lp >> 30) & 1) != 0 && std::string(type) != "keyUp"}};
-  if (!key.key.empty()) params["key"] = key.key;
-  if (!key.code.empty()) params["code"] = key.code;
-  Call("Input.dispatchKeyEvent", params);
+  Call("Input.dispatchKeyEvent", KeyEventParams(type, static_cast<int>(vk), GetKeyState(VK_SHIFT) < 0,
+                                                ((lp >> 30) & 1) != 0, Modifiers()));
 }
 
 void BrowserImpl::SendChar(wchar_t c) {
-  if (session_id_.empty()) return;
-  if (c >= 0xD800 && c <= 0xDBFF) {
-    high_surrogate_ = c;
-    return;
-  }
-  std::wstring text;
-  if (c >= 0xDC00 && c <= 0xDFFF) {
-    if (!high_surrogate_) return;
-    text = {high_surrogate_, c};
-  } else {
-    // Control characters other than Enter are handled by their key-down.
-    if (c < 0x20 && c != L'\r') return;
-    if (c == 0x7F) return;
-    text = {c};
-  }
-  high_surrogate_ = 0;
-  const std::string utf8 = Utf8Of(text);
-  Call("Input.dispatchKeyEvent", {{"type", "char"}, {"text", utf8}, {"unmodifiedText", utf8},
-                                  {"key", c == L'\r' ? std::string("Enter") : utf8},
-                                  {"modifiers", Modifiers()}});
+  const std::u16string text = chars_.Add(static_cast<char16_t>(c));
+  if (session_id_.empty() || text.empty()) return;
+  Call("Input.dispatchKeyEvent", CharEventParams(Utf16ToUtf8(text), Modifiers()));
 }
 
 void BrowserImpl::InsertText(const std::wstring& text) {
@@ -339,9 +317,7 @@ LRESULT BrowserImpl::OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       POINT pt = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
       ScreenToClient(hwnd, &pt);
       if (!session_id_.empty())
-        Call("Input.dispatchMouseEvent",
-             {{"type", "mouseWheel"}, {"x", pt.x}, {"y", pt.y}, {"deltaX", 0},
-              {"deltaY", -GET_WHEEL_DELTA_WPARAM(wp)}, {"modifiers", Modifiers()}});
+        Call("Input.dispatchMouseEvent", WheelEventParams(pt.x, pt.y, GET_WHEEL_DELTA_WPARAM(wp), Modifiers()));
       return 0;
     }
     case WM_KEYDOWN:

@@ -11,6 +11,7 @@
 #include "cef_api.h"
 #include "devtools_router.h"
 #include "frame_decode.h"
+#include "input_events.h"
 #include "page_session.h"
 
 class BrowserImpl : public CefBrowser, public CefBrowserHost, private PageSession::Browser {
@@ -76,7 +77,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, private PageSessio
   bool ready_ = false;
   bool closing_ = false;
   bool finished_ = false;
-  wchar_t high_surrogate_ = 0;
+  CharComposer chars_;
   FrameBitmap frame_;
   PageSession page_;
 

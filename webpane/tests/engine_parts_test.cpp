@@ -1,6 +1,7 @@
 #include "cef_string.h"
 #include "chromium_args.h"
 #include "frame_decode.h"
+#include "input_events.h"
 #include "key_names.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,38 @@ TEST(KeyNames, VirtualKeysGetDomNames) {
     EXPECT_EQ(k.code, c.code) << c.vk;
   }
   EXPECT_EQ(DevToolsModifiers(true, true, false, true), 1 | 2 | 8);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InputEvents, CharactersAreJoinedAndControlsLeftToTheirKeys) {
+  CharComposer c;
+  EXPECT_EQ(c.Add(u'a'), u"a");
+  EXPECT_EQ(c.Add(0x4E2D), u"\u4E2D");
+  EXPECT_EQ(c.Add(0xD83C), u"");
+  EXPECT_EQ(c.Add(0xDC04), u"\U0001F004");
+  EXPECT_EQ(c.Add(0xDC04), u"") << "a stray low half";
+  EXPECT_EQ(c.Add(0xD83C), u"");
+  EXPECT_EQ(c.Add(u'b'), u"b") << "a broken pair drops its high half";
+  EXPECT_EQ(c.Add(u'\r'), u"\r");
+  for (char16_t ctl : {u'\b', u'\t', char16_t(0x1B), char16_t(0x7F)}) EXPECT_EQ(c.Add(ctl), u"") << int(ctl);
+}
+
+TEST(InputEvents, ParamsCarryWhatChromiumNeeds) {
+  EXPECT_EQ(CharEventParams("\r", 0)["key"], "Enter");
+  EXPECT_EQ(CharEventParams(u8"中", 8)["text"], u8"中");
+  const Json down = KeyEventParams("rawKeyDown", 0x08, false, true, 2);
+  EXPECT_EQ(down["key"], "Backspace");
+  EXPECT_EQ(down["windowsVirtualKeyCode"], 8);
+  EXPECT_EQ(down["autoRepeat"], true);
+  EXPECT_EQ(KeyEventParams("keyUp", 0x41, true, true, 8)["autoRepeat"], false);
+  EXPECT_FALSE(KeyEventParams("rawKeyDown", 0xFF, false, false, 0).contains("key"));
+  EXPECT_EQ(WheelEventParams(5, 6, 120, 0)["deltaY"], -120);
+  const Json press = MouseEventParams("mousePressed", 10, 20, "left", kLeftButton, 2, 0);
+  EXPECT_EQ(press["clickCount"], 2);
+  EXPECT_EQ(press["button"], "left");
 }
 
 }  // namespace
