@@ -188,5 +188,7 @@ class Mp3Decoder {
   // Each slot is written twice (at pos and pos + 512) so that the window reads straight runs.
   alignas(16) float ring_[2][1024] = {};
   int ringPos_[2] = {};
-  float timeSamples_[18][32] = {};
+  // Subband samples of the granule: [subband][time slot], slots padded to 20 so that four
+  // consecutive slots load as one vector.
+  alignas(16) float timeSamples_[32][20] = {};
 };

@@ -51,18 +51,21 @@ double SynthesisWindowD(int i) {
   return d;
 }
 
-// Lee's fast DCT-II: out[m] = sum x[k] cos(pi m (2k + 1) / (2N)) for N = 2n.
-template <int N>
+// Lee's fast DCT-II: out[m] = sum x[k] cos(pi m (2k + 1) / (2N)) for N = 2n. T is float, or
+// four floats for four time slots transformed at once.
+inline float Scale(float c, float x) { return c * x; }
+
+template <int N, typename T>
 struct LeeDct {
-  static void Run(const float* x, float* out, const float* coef) {
+  static void Run(const T* x, T* out, const float* coef) {
     constexpr int h = N / 2;
-    float g[h], d[h], gg[h], dd[h];
+    T g[h], d[h], gg[h], dd[h];
     for (int p = 0; p < h; ++p) {
       g[p] = x[p] + x[N - 1 - p];
-      d[p] = coef[p] * (x[p] - x[N - 1 - p]);
+      d[p] = Scale(coef[p], x[p] - x[N - 1 - p]);
     }
-    LeeDct<h>::Run(g, gg, coef + h);
-    LeeDct<h>::Run(d, dd, coef + h);
+    LeeDct<h, T>::Run(g, gg, coef + h);
+    LeeDct<h, T>::Run(d, dd, coef + h);
     for (int m = 0; m < h - 1; ++m) {
       out[2 * m] = gg[m];
       out[2 * m + 1] = dd[m] + dd[m + 1];
@@ -71,11 +74,19 @@ struct LeeDct {
     out[N - 1] = dd[h - 1];
   }
 };
-template <>
-struct LeeDct<1> {
-  static void Run(const float* x, float* out, const float*) { out[0] = x[0]; }
+template <typename T>
+struct LeeDct<1, T> {
+  static void Run(const T* x, T* out, const float*) { out[0] = x[0]; }
 };
 
+#if defined(__SSE2__)
+struct Float4 {
+  __m128 v;
+};
+inline Float4 operator+(Float4 a, Float4 b) { return {_mm_add_ps(a.v, b.v)}; }
+inline Float4 operator-(Float4 a, Float4 b) { return {_mm_sub_ps(a.v, b.v)}; }
+inline Float4 Scale(float c, Float4 x) { return {_mm_mul_ps(_mm_set1_ps(c), x.v)}; }
+#endif
 
 #if defined(__SSE2__)
 // The same window for four output samples at a time: group g of the low half (samples 4g ...)
@@ -210,10 +221,26 @@ void Mp3Decoder::Synthesize(int ch, int16_t* out, int stride) {
 #else
     const bool wide = false;
 #endif
+    alignas(16) float spectra[4][32];
     for (int t = 0; t < 18; ++t) {
+      if (t % 4 == 0) {
+        // The transforms of four slots at once, then one slot after the other into the ring:
+        // a slot's window still needs the ring entry that the next slot overwrites.
+        Float4 x[32], y[32];
+        for (int k = 0; k < 32; ++k) x[k].v = _mm_load_ps(timeSamples_[k] + t);
+        LeeDct<32, Float4>::Run(x, y, g_dctCoef);
+        for (int m = 0; m < 32; m += 4) {
+          __m128 a = y[m].v, b = y[m + 1].v, c = y[m + 2].v, d = y[m + 3].v;
+          _MM_TRANSPOSE4_PS(a, b, c, d);
+          _mm_store_ps(spectra[0] + m, a);
+          _mm_store_ps(spectra[1] + m, b);
+          _mm_store_ps(spectra[2] + m, c);
+          _mm_store_ps(spectra[3] + m, d);
+        }
+      }
       const int pos = ringPos_[ch];
-      LeeDct<32>::Run(timeSamples_[t], ring + pos, g_dctCoef);
-      std::memcpy(ring + pos + 512, ring + pos, sizeof(float) * 32);
+      std::memcpy(ring + pos, spectra[t % 4], sizeof(float) * 32);
+      std::memcpy(ring + pos + 512, spectra[t % 4], sizeof(float) * 32);
       alignas(16) float sums[36];
 #if defined(MP3_HAVE_AVX2_PATH)
       if (wide) {
@@ -239,7 +266,9 @@ void Mp3Decoder::Synthesize(int ch, int16_t* out, int stride) {
 #endif
   for (int t = 0; t < 18; ++t) {
     const int pos = ringPos_[ch];
-    LeeDct<32>::Run(timeSamples_[t], ring + pos, g_dctCoef);
+    float x[32];
+    for (int k = 0; k < 32; ++k) x[k] = timeSamples_[k][t];
+    LeeDct<32, float>::Run(x, ring + pos, g_dctCoef);
     int16_t* o = out + t * 32 * stride;
     for (int j = 0; j < 16; ++j) {
       const int s = pos + 16 + j, b = pos + 48 - j;

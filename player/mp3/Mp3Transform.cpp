@@ -160,7 +160,8 @@ void Mp3Decoder::Transform(int gr, int ch, int slot) {
       std::memset(out, 0, sizeof(out));
     }
     // Frequency inversion of the polyphase filterbank.
-    for (int t = 0; t < 18; ++t) timeSamples_[t][sb] = (sb & t & 1) ? -out[t] : out[t];
+    float* samples = timeSamples_[sb];
+    for (int t = 0; t < 18; ++t) samples[t] = (sb & t & 1) ? -out[t] : out[t];
   }
   overlapCount_[ch] = 18 * totalSb;
 }
