@@ -15,6 +15,10 @@ float g_cs[8], g_ca[8];
 float g_dct4[18][18];   // cos(pi (2m + 1)(2k + 1) / 72): the 18-value form of the 36-point IMDCT
 float g_imdct12[12][6]; // cos(pi / 24 (2i + 7)(2k + 1))
 float g_window[4][36];  // block types 0, 1, 2 (first 12 entries), 3
+// The long windows with entries 9-35 negated: the 36 outputs of the standard are
+// z[j] = x[9 + j], z[9 + j] = -x[17 - j], z[18 + j] = -x[8 - j], z[27 + j] = -x[j].
+float g_signedWindow[4][36];
+const float kZeros[18] = {};
 alignas(16) float g_dct4T[18][20];  // g_dct4 transposed and padded: four outputs at a time
 
 // The 18-value transform of one subband.
@@ -48,8 +52,10 @@ void Dct4Vector(const float* in, float* x) {
 }
 #endif
 
-// 36 windowed outputs of one long-block subband.
-void InverseLong(const float* in, const float* window, float* z, bool scalar) {
+// One long-block subband: the 18-value transform x, then with the signed windows (see
+// g_signedWindow) out = first half + previous overlap, and the next overlap.
+void InverseLong(const float* in, const float* signedWindow, const float* prev, float* out, float* overlap,
+                 bool scalar) {
   float x[18];
 #if defined(__SSE2__)
   if (!scalar) {
@@ -61,12 +67,15 @@ void InverseLong(const float* in, const float* window, float* z, bool scalar) {
   (void)scalar;
   Dct4Scalar(in, x);
 #endif
+  float head[18], tail[18];
   for (int j = 0; j < 9; ++j) {
-    z[j] = x[9 + j] * window[j];
-    z[9 + j] = -x[17 - j] * window[9 + j];
-    z[18 + j] = -x[8 - j] * window[18 + j];
-    z[27 + j] = -x[j] * window[27 + j];
+    head[j] = x[9 + j];
+    head[9 + j] = x[17 - j];
+    tail[j] = x[8 - j];
+    tail[9 + j] = x[j];
   }
+  for (int i = 0; i < 18; ++i) out[i] = head[i] * signedWindow[i] + prev[i];
+  for (int i = 0; i < 18; ++i) overlap[i] = tail[i] * signedWindow[18 + i];
 }
 
 // 36 outputs of one short-block subband: three overlapped 12-point transforms.
@@ -104,6 +113,8 @@ void Mp3InitTransformTables() {
     g_window[3][i] = static_cast<float>(i < 6 ? 0.0 : i < 12 ? std::sin(pi * (i - 5.5) / 12.0) : i < 18 ? 1.0 : longSine);
     g_window[2][i] = static_cast<float>(i < 12 ? std::sin(pi * (i + 0.5) / 12.0) : 0.0);
   }
+  for (int t = 0; t < 4; ++t)
+    for (int i = 0; i < 36; ++i) g_signedWindow[t][i] = i < 9 ? g_window[t][i] : -g_window[t][i];
 }
 
 void Mp3Decoder::Antialias(int gr, int ch) {
@@ -137,22 +148,21 @@ void Mp3Decoder::Transform(int gr, int ch, int slot) {
   int totalSb = s.blockType == 2 ? (total + 17) / 18 : longSb;
   if (totalSb < longSb) totalSb = longSb;
   const int prevSb = (overlapCount_[ch] + 17) / 18;
-  const float* longWindow = g_window[s.blockType == 2 ? 0 : s.blockType];
+  const float* longWindow = g_signedWindow[s.blockType == 2 ? 0 : s.blockType];
 
   float z[36];
   for (int sb = 0; sb < 32; ++sb) {
     float* slotSb = xr + 18 * sb;
-    const float* prevSbData = prev + 18 * sb;
+    const float* prevSbData = sb < prevSb ? prev + 18 * sb : kZeros;
     float out[18];
-    if (sb < totalSb) {
-      if (sb < longSb) {
-        // A set mixed_block_flag gives the two lowest subbands the normal window whatever
-        // the block type (start and stop blocks too).
-        InverseLong(slotSb, sb < 2 && s.mixedFlag ? g_window[0] : longWindow, z, simd_ == Simd::kScalar);
-      } else {
-        InverseShort(slotSb, z);
-      }
-      for (int i = 0; i < 18; ++i) out[i] = z[i] + (sb < prevSb ? prevSbData[i] : 0.0f);
+    if (sb < longSb) {
+      // A set mixed_block_flag gives the two lowest subbands the normal window whatever
+      // the block type (start and stop blocks too).
+      InverseLong(slotSb, sb < 2 && s.mixedFlag ? g_signedWindow[0] : longWindow, prevSbData, out, slotSb,
+                  simd_ == Simd::kScalar);
+    } else if (sb < totalSb) {
+      InverseShort(slotSb, z);
+      for (int i = 0; i < 18; ++i) out[i] = z[i] + prevSbData[i];
       std::memcpy(slotSb, z + 18, sizeof(float) * 18);
     } else if (sb < prevSb) {
       std::memcpy(out, prevSbData, sizeof(out));
@@ -161,7 +171,14 @@ void Mp3Decoder::Transform(int gr, int ch, int slot) {
     }
     // Frequency inversion of the polyphase filterbank.
     float* samples = timeSamples_[sb];
-    for (int t = 0; t < 18; ++t) samples[t] = (sb & t & 1) ? -out[t] : out[t];
+    if (sb & 1) {
+      for (int t = 0; t < 18; t += 2) {
+        samples[t] = out[t];
+        samples[t + 1] = -out[t + 1];
+      }
+    } else {
+      std::memcpy(samples, out, sizeof(out));
+    }
   }
   overlapCount_[ch] = 18 * totalSb;
 }
