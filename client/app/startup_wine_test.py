@@ -15,7 +15,7 @@ VALUES = ["1", "player01", "text", "room one", "40000", "roomtext", "127.0.0.1",
 class Startup(unittest.TestCase):
     def setUp(self):
         self.dir = wintest.TempFolder()
-        self.dir.copy_in("Tessaro.exe", "codecvt.dll")
+        self.dir.copy_in("Tessaro.exe", "Webpane.dll", "cefsimple.exe", "codecvt.dll")
         self.procs = []
         self.pids = []
 
