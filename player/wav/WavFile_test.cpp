@@ -1,6 +1,8 @@
 #include "WavFile.h"
 
 #include <gtest/gtest.h>
+
+#include "log_platform.h"
 #include <unistd.h>
 
 #include <cstdio>
@@ -35,18 +37,26 @@ class WavFileTest : public ::testing::Test {
     for (const auto& p : paths_) std::remove(p.c_str());
   }
 
+  // Named after the test case: ctest runs cases as parallel processes in one folder.
   std::string Write(const Bytes& bytes) {
-    std::string path = "wavfile_test_" + std::to_string(paths_.size()) + ".wav";
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& ch : name)
+      if (ch == '/') ch = '_';
+    std::string path = "wavfile_test_" + name + "_" + std::to_string(paths_.size()) + ".wav";
     std::ofstream(path, std::ios::binary) << bytes;
     paths_.push_back(path);
     return path;
   }
 
-  // The message text of the last log line (after the time, process and thread prefix).
+  // The message text of this process's last log line (after the time, process and thread
+  // prefix); other test processes may write to the same file at the same time.
   static std::string LastLogMessage() {
     std::ifstream in(g_logFile.Path(), std::ios::binary);
+    char pid[32];
+    std::snprintf(pid, sizeof pid, " %04lu:", LogNow().pid);
     std::string line, last;
-    while (std::getline(in, line)) last = line;
+    while (std::getline(in, line))
+      if (line.find(pid) != std::string::npos) last = line;
     if (!last.empty() && last.back() == '\r') last.pop_back();  // the Windows build writes CR LF
     const size_t end = last.find(']');
     return end == std::string::npos ? "" : last.substr(end + 1);
