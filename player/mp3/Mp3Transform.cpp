@@ -5,6 +5,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define MP3_HAVE_AVX2_PATH 1
+#endif
 
 #include "Mp3Decoder.h"
 #include "Mp3Stages.h"
@@ -52,21 +56,51 @@ void Dct4Vector(const float* in, float* x) {
 }
 #endif
 
+#if defined(MP3_HAVE_AVX2_PATH)
+alignas(32) float g_dct4Wide[18][24];  // g_dct4 transposed, padded for eight outputs at a time
+
+__attribute__((target("avx2,fma"))) void Dct4Wide(const float* in, float* x) {
+  __m256 a0 = _mm256_setzero_ps(), a1 = a0, a2 = a0;
+  for (int k = 0; k < 18; ++k) {
+    const __m256 v = _mm256_set1_ps(in[k]);
+    const float* c = g_dct4Wide[k];
+    a0 = _mm256_fmadd_ps(v, _mm256_load_ps(c), a0);
+    a1 = _mm256_fmadd_ps(v, _mm256_load_ps(c + 8), a1);
+    a2 = _mm256_fmadd_ps(v, _mm256_load_ps(c + 16), a2);
+  }
+  float t[24];
+  _mm256_storeu_ps(t, a0);
+  _mm256_storeu_ps(t + 8, a1);
+  _mm256_storeu_ps(t + 16, a2);
+  std::memcpy(x, t, sizeof(float) * 18);
+}
+
+bool HasWideVectors() {
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return has;
+}
+#endif
+
 // One long-block subband: the 18-value transform x, then with the signed windows (see
 // g_signedWindow) out = first half + previous overlap, and the next overlap.
+// kind: 0 scalar, 1 SSE2, 2 AVX2 with FMA.
 void InverseLong(const float* in, const float* signedWindow, const float* prev, float* out, float* overlap,
-                 bool scalar) {
+                 int kind) {
   float x[18];
+#if defined(MP3_HAVE_AVX2_PATH)
+  if (kind == 2) {
+    Dct4Wide(in, x);
+  } else
+#endif
 #if defined(__SSE2__)
-  if (!scalar) {
+  if (kind >= 1) {
     Dct4Vector(in, x);
-  } else {
+  } else
+#endif
+  {
+    (void)kind;
     Dct4Scalar(in, x);
   }
-#else
-  (void)scalar;
-  Dct4Scalar(in, x);
-#endif
   float head[18], tail[18];
   for (int j = 0; j < 9; ++j) {
     head[j] = x[9 + j];
@@ -104,6 +138,10 @@ void Mp3InitTransformTables() {
     for (int k = 0; k < 18; ++k) g_dct4[m][k] = static_cast<float>(std::cos(pi * (2 * m + 1) * (2 * k + 1) / 72.0));
   for (int k = 0; k < 18; ++k)
     for (int m = 0; m < 20; ++m) g_dct4T[k][m] = m < 18 ? g_dct4[m][k] : 0.0f;
+#if defined(MP3_HAVE_AVX2_PATH)
+  for (int k = 0; k < 18; ++k)
+    for (int m = 0; m < 24; ++m) g_dct4Wide[k][m] = m < 18 ? g_dct4[m][k] : 0.0f;
+#endif
   for (int i = 0; i < 12; ++i)
     for (int k = 0; k < 6; ++k) g_imdct12[i][k] = static_cast<float>(std::cos(pi / 24.0 * (2 * i + 7) * (2 * k + 1)));
   for (int i = 0; i < 36; ++i) {
@@ -150,6 +188,13 @@ void Mp3Decoder::Transform(int gr, int ch, int slot) {
   const int prevSb = (overlapCount_[ch] + 17) / 18;
   const float* longWindow = g_signedWindow[s.blockType == 2 ? 0 : s.blockType];
 
+#if defined(MP3_HAVE_AVX2_PATH)
+  const int kind = simd_ == Simd::kScalar ? 0 : simd_ == Simd::kBest && HasWideVectors() ? 2 : 1;
+#elif defined(__SSE2__)
+  const int kind = simd_ == Simd::kScalar ? 0 : 1;
+#else
+  const int kind = 0;
+#endif
   float z[36];
   for (int sb = 0; sb < 32; ++sb) {
     float* slotSb = xr + 18 * sb;
@@ -158,8 +203,7 @@ void Mp3Decoder::Transform(int gr, int ch, int slot) {
     if (sb < longSb) {
       // A set mixed_block_flag gives the two lowest subbands the normal window whatever
       // the block type (start and stop blocks too).
-      InverseLong(slotSb, sb < 2 && s.mixedFlag ? g_signedWindow[0] : longWindow, prevSbData, out, slotSb,
-                  simd_ == Simd::kScalar);
+      InverseLong(slotSb, sb < 2 && s.mixedFlag ? g_signedWindow[0] : longWindow, prevSbData, out, slotSb, kind);
     } else if (sb < totalSb) {
       InverseShort(slotSb, z);
       for (int i = 0; i < 18; ++i) out[i] = z[i] + prevSbData[i];
