@@ -50,15 +50,24 @@ void Mp3Decoder::Requantize(int gr, int ch) {
   sum.maxShort = -1;
 
   int line = 0;
-  for (int b = 0; b < sum.longBands && line < count; ++b) {
+  int b = 0;
+  for (; b < sum.longBands && line < count; ++b) {
     const float factor = gain * g_scale[g.scalefacScale][g.preflag ? kPretab[b] : 0][sl[b]];
     const int end = longBounds_[b + 1] < count ? longBounds_[b + 1] : count;
-    bool any = false;
     for (; line < end; ++line) {
-      xr[line] = ix[line] ? Power(ix[line], factor) : 0.0f;
-      any |= ix[line] != 0;
+      const int v = ix[line];
+      // Table for the common small values (0 included), a cube root only beyond them.
+      xr[line] = static_cast<unsigned>(v + 32) < 64u ? factor * g_power[v + 32] : Power(v, factor);
     }
-    if (any) sum.lastLong = b;
+  }
+  // The last long band with a non-zero value: back from the end of the decoded lines.
+  for (int last = line - 1; last >= 0; --last) {
+    if (ix[last] != 0) {
+      int band = 0;
+      while (longBounds_[band + 1] <= last) ++band;
+      sum.lastLong = band;
+      break;
+    }
   }
   int produced = line;
   if (g.blockType == 2) {
