@@ -162,13 +162,34 @@ void Mp3Decoder::Antialias(int gr, int ch) {
   float* x = spectrum_[ch][slot_];
   int n = s.blockType == 2 ? 1 : (nonZero_[ch] + 7) / 18;
   if (n > 31) n = 31;
-  for (int i = 0; i < n; ++i) {
-    float* lo = x + 18 * i + 17;
-    float* hi = x + 18 * i + 18;
-    for (int k = 0; k < 8; ++k) {
-      const float a = lo[-k], b = hi[k];
-      lo[-k] = a * g_cs[k] - b * g_ca[k];
-      hi[k] = b * g_cs[k] + a * g_ca[k];
+#if defined(__SSE2__)
+  if (simd_ != Simd::kScalar) {
+    // Lines 18i + 10 ... 17 (read backwards) against 18i + 18 ... 25, four at a time.
+    for (int i = 0; i < n; ++i) {
+      float* lo = x + 18 * i + 10;
+      float* hi = x + 18 * i + 18;
+      for (int h = 0; h < 2; ++h) {
+        const __m128 a = _mm_loadu_ps(lo + 4 - 4 * h);  // lines 17 - 4h - 3 ... 17 - 4h
+        const __m128 b = _mm_loadu_ps(hi + 4 * h);
+        const __m128 ar = _mm_shuffle_ps(a, a, _MM_SHUFFLE(0, 1, 2, 3));
+        const __m128 cs = _mm_loadu_ps(g_cs + 4 * h), ca = _mm_loadu_ps(g_ca + 4 * h);
+        const __m128 newLo = _mm_sub_ps(_mm_mul_ps(ar, cs), _mm_mul_ps(b, ca));
+        const __m128 newHi = _mm_add_ps(_mm_mul_ps(b, cs), _mm_mul_ps(ar, ca));
+        _mm_storeu_ps(lo + 4 - 4 * h, _mm_shuffle_ps(newLo, newLo, _MM_SHUFFLE(0, 1, 2, 3)));
+        _mm_storeu_ps(hi + 4 * h, newHi);
+      }
+    }
+  } else
+#endif
+  {
+    for (int i = 0; i < n; ++i) {
+      float* lo = x + 18 * i + 17;
+      float* hi = x + 18 * i + 18;
+      for (int k = 0; k < 8; ++k) {
+        const float a = lo[-k], b = hi[k];
+        lo[-k] = a * g_cs[k] - b * g_ca[k];
+        hi[k] = b * g_cs[k] + a * g_ca[k];
+      }
     }
   }
   if (nonZero_[ch] < 18 * n + 8) nonZero_[ch] = 18 * n + 8;
