@@ -34,13 +34,17 @@ const int16_t kShortBounds[9][14] = {
     {0, 8, 16, 24, 36, 52, 72, 96, 124, 160, 162, 164, 166, 192},
 };
 
-// Plain MSB-first reader over the side information inside the frame.
+// MSB-first reader over a copy of the side information padded with zeros (fields of at most
+// 12 bits, so four bytes always hold one).
 struct SideReader {
-  const uint8_t* p;
+  uint8_t bytes[32 + 4];
   int bit;
   int Get(int n) {
-    int v = 0;
-    for (int i = 0; i < n; ++i, ++bit) v = (v << 1) | ((p[bit >> 3] >> (7 - (bit & 7))) & 1);
+    const uint8_t* q = bytes + (bit >> 3);
+    const uint32_t word = (static_cast<uint32_t>(q[0]) << 24) | (static_cast<uint32_t>(q[1]) << 16) |
+                          (static_cast<uint32_t>(q[2]) << 8) | q[3];
+    const int v = static_cast<int>((word << (bit & 7)) >> (32 - n));
+    bit += n;
     return v;
   }
 };
@@ -200,8 +204,9 @@ bool Mp3Decoder::DecodeFrame(Mp3FrameIO* io) {
 }
 
 int Mp3Decoder::ReadSideInfo(const uint8_t* p, int nch) {
-  SideReader r{p, 0};
   const bool mpeg1 = version_ == kMpeg1;
+  SideReader r{};
+  std::memcpy(r.bytes, p, SideInfoBytes(version_, nch));
   if (mpeg1) {
     mainDataBegin_ = r.Get(9);
     r.Get(nch == 1 ? 5 : 3);
