@@ -119,7 +119,9 @@ int Mp3Decoder::DecodeHuffman(int gr, int ch, int startBit) {
     }
     const int linbits = g_linbits[table];
     while (line < end) {
-      if (Overrun()) break;
+      // A granule that overruns its data is silenced whole, so the limit is checked every
+      // eight pairs: the few pairs decoded past it are cleared with the rest.
+      if ((line & 15) == 0 && Overrun()) break;
       Refill();  // enough for the longest code and both signs; linbits top up below
       const uint32_t* level = root;
       uint32_t e;
