@@ -1,7 +1,8 @@
 // In-process decode speed: this decoder against libmpg123 (its default build and its generic
 // decoder) on the same files, alternately in one run. Files are mapped once and stay in memory;
 // output goes into one reused buffer.
-//   mp3_bench [--ours-only|--mpg123-only] [--scalar|--sse2] [--rounds N] FILE.mp3...
+//   mp3_bench [--ours-only|--mpg123-only|--only-mpg123 default|generic] [--scalar|--sse2] [--rounds N] FILE.mp3...
+// (--only-mpg123 runs one libmpg123 decoder alone, for instruction counts under callgrind)
 #if defined(HAVE_MPG123)
 #include <mpg123.h>
 #endif
@@ -86,6 +87,7 @@ std::vector<uint8_t> ReadAll(const char* path) {
 int main(int argc, char** argv) {
   bool oursOnly = false, mpgOnly = false;
   Mp3Decoder::Simd simd = Mp3Decoder::Simd::kBest;
+  const char* onlyMpg123 = nullptr;
   int rounds = 5;
   std::vector<const char*> files;
   for (int i = 1; i < argc; ++i) {
@@ -93,6 +95,7 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[i], "--mpg123-only")) mpgOnly = true;
     else if (!std::strcmp(argv[i], "--scalar")) simd = Mp3Decoder::Simd::kScalar;
     else if (!std::strcmp(argv[i], "--sse2")) simd = Mp3Decoder::Simd::kSse2;
+    else if (!std::strcmp(argv[i], "--only-mpg123") && i + 1 < argc) onlyMpg123 = argv[++i];
     else if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc) rounds = std::atoi(argv[++i]);
     else files.push_back(argv[i]);
   }
@@ -102,6 +105,13 @@ int main(int argc, char** argv) {
   oursOnly = true;
 #endif
   std::vector<uint8_t> out;
+  if (onlyMpg123) {
+    for (const char* path : files) {
+      const Run r = DecodeMpg123(ReadAll(path), std::strcmp(onlyMpg123, "default") ? onlyMpg123 : nullptr, out);
+      std::printf("%s: %llu samples in %.3f s\n", path, static_cast<unsigned long long>(r.samples), r.seconds);
+    }
+    return 0;
+  }
   double logRatioDefault = 0, logRatioGeneric = 0;
   int counted = 0;
   std::printf("%-28s %10s %10s %10s %8s %8s\n", "file", "ours x", "mpg123 x", "generic x", "ratio", "ratio-g");
