@@ -32,6 +32,22 @@ echo "demo: screenshot $OUT/screenshot.png"
 echo "demo: log $OUT/Mahjong.log:"
 iconv -f GBK -t UTF-8 "$OUT/Mahjong.log" | sed 's/\r$//; s/^/  /'
 
+# The browser pane on its own (the client's game window comes later): a page served on
+# loopback, painted by Chromium into a Windows window.
+PORT=$(python3 -c 'import socket;s=socket.socket();s.bind(("127.0.0.1",0));print(s.getsockname()[1]);s.close()')
+python3 -m http.server "$PORT" --bind 127.0.0.1 --directory "$ROOT/data/demo" >/dev/null 2>&1 &
+HTTP=$!
+echo "demo: web pane shows http://127.0.0.1:$PORT/table.html"
+(cd "$OUT" && "$ROOT/scripts/wine-run" "$BIN/webhost.exe" "http://127.0.0.1:$PORT/table.html" --seconds=8 --size=800x600) \
+  >"$OUT/webhost.out" 2>&1 &
+HOST=$!
+sleep 6
+import -window root "$OUT/webpane.png"
+wait "$HOST" || true
+kill "$HTTP" 2>/dev/null; wait "$HTTP" 2>/dev/null || true
+grep -a 'title' "$OUT/webhost.out" | head -3 | sed 's/^/demo: pane /'
+echo "demo: screenshot $OUT/webpane.png"
+
 if [ -x "$ROOT/scripts/demo-sound.sh" ]; then
   "$ROOT/scripts/demo-sound.sh"
 fi
