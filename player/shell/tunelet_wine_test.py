@@ -436,11 +436,19 @@ class Serving(unittest.TestCase):
         runs = [m.span() for m in re.finditer(rb"(?:\x00\x00){1000,}", body)]
         self.assertEqual(1, len(runs), "one muted stretch")
         mute_start, mute_end = runs[0]
-        self.assertEqual(len(pcm), len(body), "muting keeps the length")
+        tail = body[mute_end:]
         self.assertEqual(pcm[:mute_start], body[:mute_start])
-        self.assertEqual(pcm[mute_end:], body[mute_end:], "audible again where the sound had got to")
-        self.assertEqual((0, 0), (mute_start % 4096, mute_end % 4096), "muted whole buffers")
-        self.assertGreater(mute_end - mute_start, 16000 * 2 * 0.5)
+        self.assertTrue(pcm.endswith(tail), "audible again where the sound had got to")
+        # The sound's own bytes that the silence stood for: muting keeps time.
+        hidden = len(pcm) - mute_start - len(tail)
+        self.assertGreater(hidden, 16000 * 2 * 0.5)
+        # Wine may add a short run of its own silence where the device ran dry, and it merges
+        # with the muted stretch; without it, the muted stretch is whole buffers in place.
+        padding = len(body) - len(pcm)
+        self.assertGreaterEqual(padding, 0, "nothing of the sound is lost")
+        self.assertLess(padding, 8192)
+        if padding == 0:
+            self.assertEqual((0, 0), (mute_start % 4096, mute_end % 4096), "muted whole buffers")
 
 
 class Lifetime(unittest.TestCase):
