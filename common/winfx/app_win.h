@@ -28,7 +28,9 @@ class App {
 
   HINSTANCE Instance() const { return instance_; }
   // Where strings, bitmaps and dialog templates are looked up (the program itself by default).
-  HINSTANCE ResourceHandle() const { return resources_ ? resources_ : instance_; }
+  HINSTANCE ResourceHandle() const {
+    return resources_ ? resources_ : instance_ ? instance_ : GetModuleHandleA(nullptr);
+  }
   void SetResourceHandle(HINSTANCE module) { resources_ = module; }
   std::string LoadText(UINT id) const;
 

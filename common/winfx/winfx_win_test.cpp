@@ -1,0 +1,84 @@
+// The framework's dispatch, dialogs from templates and profile, against real Wine windows.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "app_win.h"
+#include "dialog_win.h"
+#include "registry_win.h"
+#include "wnd_win.h"
+
+namespace {
+
+class TestApp : public winfx::App {};
+TestApp app;
+
+TEST(Wnd, MessagesReachTheirHandlersAndTheRestTheDefault) {
+  ASSERT_TRUE(winfx::Wnd::RegisterWindowClass("WinfxTestWnd", 0));
+  winfx::Wnd wnd;
+  int seen = 0;
+  wnd.On(WM_APP + 1, [&](WPARAM wp, LPARAM lp) -> LRESULT {
+    seen = static_cast<int>(wp + lp);
+    return 42;
+  });
+  ASSERT_TRUE(wnd.Create(0, "WinfxTestWnd", "title", WS_POPUP, 0, 0, 100, 50));
+  EXPECT_EQ(&wnd, winfx::Wnd::FromHandle(wnd.Handle()));
+  EXPECT_EQ(42, SendMessageA(wnd.Handle(), WM_APP + 1, 3, 4));
+  EXPECT_EQ(7, seen);
+  char text[16] = "";
+  GetWindowTextA(wnd.Handle(), text, sizeof text);  // WM_GETTEXT has no handler: the default answers
+  EXPECT_STREQ("title", text);
+  HWND hwnd = wnd.Handle();
+  EXPECT_TRUE(wnd.DestroyWindow());
+  EXPECT_EQ(nullptr, wnd.Handle());
+  EXPECT_EQ(nullptr, winfx::Wnd::FromHandle(hwnd));
+}
+
+class AutoCloseDialog : public winfx::Dialog {
+ public:
+  AutoCloseDialog() : Dialog(101) {
+    On(WM_TIMER, [this](WPARAM, LPARAM) -> LRESULT {
+      GetDlgItemTextA(hwnd_, 1001, label, sizeof label);
+      SendMessageA(hwnd_, WM_COMMAND, IDOK, 0);  // no handler: the dialog's default ends it
+      return 0;
+    });
+  }
+  char label[32] = "";
+
+ protected:
+  BOOL OnInitDialog() override {
+    SetTimer(hwnd_, 1, 10, nullptr);
+    return TRUE;
+  }
+};
+
+TEST(Dialog, ModalFromTheResourceModuleEndsWithItsResult) {
+  AutoCloseDialog dialog;
+  EXPECT_EQ(IDOK, dialog.DoModal(nullptr));
+  EXPECT_STREQ("hello", dialog.label);
+  EXPECT_STREQ("seven", app.LoadText(7).c_str());
+  EXPECT_EQ("", app.LoadText(8));
+}
+
+TEST(App, ProfileLivesUnderSoftwareKeyAndProfileName) {
+  app.SetRegistryKey("Qorvan\\Game");
+  app.SetProfileName("WinfxTest");
+  EXPECT_EQ("Software\\Qorvan\\Game\\WinfxTest", app.ProfileKeyPath(""));
+  ASSERT_TRUE(app.WriteProfileNumber("", "Number", 6666));
+  winfx::RegKey key;
+  ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, "Software\\Qorvan\\Game\\WinfxTest"));
+  DWORD value = 0;
+  EXPECT_TRUE(key.ReadDword("Number", &value));
+  EXPECT_EQ(6666u, value);
+  EXPECT_EQ("fallback", app.ReadProfileString("", "Missing", "fallback"));
+  RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Qorvan\\Game\\WinfxTest");
+}
+
+}  // namespace
+
+// The dialog template and strings live in this program: without Main() the resource module
+// is the program itself.
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
