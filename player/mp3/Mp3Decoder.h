@@ -1,6 +1,6 @@
 // MPEG audio Layer III decoder (MPEG-1, MPEG-2 and MPEG-2.5) to interleaved 16-bit PCM.
 // Persistent state (reservoir, overlap, synthesis rings) plus per-granule scratch; no
-// allocation and no transcendental call per frame except the cube root of large values.
+// allocation and no transcendental call per frame (cube roots of large values come from a table).
 // One stage per function; the stages live in the Mp3*.cpp files beside this one.
 #pragma once
 

@@ -12,13 +12,18 @@ float g_globalGain[262];     // 2^((i - 156) / 4): index global_gain + 6, 32768 
 float g_scale[2][4][32];     // 2^(-0.5 (1 + s)(f + p))
 float g_power[64];           // x |x|^(1/3) for x = -32 ... 31
 float g_subblockGain[8];     // 2^(-2i)
+// Cube roots of every magnitude a pair can carry (15 plus 13 linbits), each exactly the value
+// cbrtf gives, so that large values cost a load instead of a library call and round the same.
+constexpr int kMaxMagnitude = 15 + 8191;
+float g_cbrt[kMaxMagnitude + 1];
 
 const uint8_t kPretab[22] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 3, 3, 3, 2, 0};
 
 inline float Power(int x, float factor) {
   if (x >= -32 && x <= 31) return factor * g_power[x + 32];
-  const float a = static_cast<float>(x < 0 ? -x : x);
-  return factor * std::cbrt(a) * static_cast<float>(x);
+  const int a = x < 0 ? -x : x;
+  const float root = a <= kMaxMagnitude ? g_cbrt[a] : std::cbrt(static_cast<float>(a));
+  return factor * root * static_cast<float>(x);
 }
 
 }  // namespace
@@ -30,6 +35,7 @@ void Mp3InitRequantizeTables() {
       for (int f = 0; f < 32; ++f) g_scale[s][p][f] = static_cast<float>(std::pow(2.0, -0.5 * (1 + s) * (f + p)));
   for (int x = -32; x < 32; ++x) g_power[x + 32] = static_cast<float>(x * std::cbrt(std::fabs(static_cast<double>(x))));
   for (int i = 0; i < 8; ++i) g_subblockGain[i] = static_cast<float>(std::pow(2.0, -2.0 * i));
+  for (int a = 0; a <= kMaxMagnitude; ++a) g_cbrt[a] = std::cbrt(static_cast<float>(a));
 }
 
 void Mp3Decoder::Requantize(int gr, int ch) {
