@@ -2,6 +2,9 @@
 // short bands are reordered so that each run of 3 values holds one line's three windows.
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Mp3Decoder.h"
 #include "Mp3Stages.h"
@@ -25,6 +28,36 @@ inline float Power(int x, float factor) {
   const float root = a <= kMaxMagnitude ? g_cbrt[a] : std::cbrt(static_cast<float>(a));
   return factor * root * static_cast<float>(x);
 }
+
+#if defined(__SSE2__)
+// Lines [line, end) of one long band, four at a time: all-zero fours are stored at once, fours of
+// small values (the common case) take the scalar loop's table products, multiplied at once, and
+// the rest go through Power as there. Returns where it stopped (fewer than four lines remain).
+int RequantizeFours(const int32_t* ix, float* xr, int line, int end, float factor) {
+  const __m128i bias = _mm_set1_epi32(32);
+  const __m128i top = _mm_set1_epi32(63);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128 f = _mm_set1_ps(factor);
+  alignas(16) int32_t at[4];
+  for (; line + 4 <= end; line += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ix + line));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(v, zero)) == 0xFFFF) {  // silent lines are frequent
+      _mm_storeu_ps(xr + line, _mm_setzero_ps());
+      continue;
+    }
+    const __m128i t = _mm_add_epi32(v, bias);
+    const __m128i outside = _mm_or_si128(_mm_cmplt_epi32(t, zero), _mm_cmpgt_epi32(t, top));
+    if (_mm_movemask_epi8(outside)) {
+      for (int k = line; k < line + 4; ++k) xr[k] = Power(ix[k], factor);
+      continue;
+    }
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), t);
+    const __m128 p = _mm_setr_ps(g_power[at[0]], g_power[at[1]], g_power[at[2]], g_power[at[3]]);
+    _mm_storeu_ps(xr + line, _mm_mul_ps(f, p));
+  }
+  return line;
+}
+#endif
 
 }  // namespace
 
@@ -60,6 +93,9 @@ void Mp3Decoder::Requantize(int gr, int ch) {
   for (; b < sum.longBands && line < count; ++b) {
     const float factor = gain * g_scale[g.scalefacScale][g.preflag ? kPretab[b] : 0][sl[b]];
     const int end = longBounds_[b + 1] < count ? longBounds_[b + 1] : count;
+#if defined(__SSE2__)
+    if (simd_ != Simd::kScalar) line = RequantizeFours(ix, xr, line, end, factor);
+#endif
     for (; line < end; ++line) {
       const int v = ix[line];
       // Table for the common small values (0 included), a cube root only beyond them.
