@@ -18,6 +18,10 @@ int g_linbits[32];
 
 // Count1 table A: 6 bits looked at; entry = bits to consume << 4 | v w x y flags.
 uint8_t g_count1A[64];
+// The four values of a quadruple by its v w x y flags and its sign bits (one per set flag, the
+// first in the highest place), so that a quadruple is stored without a branch per value.
+int32_t g_count1Values[16][16][4];
+uint8_t g_count1Signs[16];  // sign bits a quadruple carries: the number of its set flags
 
 struct CodeWord {
   uint32_t code;
@@ -94,6 +98,18 @@ void Mp3InitHuffmanTables() {
       g_count1A[(kCodeA[vwxy] << (6 - len)) | v] = static_cast<uint8_t>(len << 4 | vwxy);
     }
   }
+  for (int flags = 0; flags < 16; ++flags) {
+    const int n = __builtin_popcount(static_cast<unsigned>(flags));
+    g_count1Signs[flags] = static_cast<uint8_t>(n);
+    for (int signs = 0; signs < 16; ++signs) {
+      int next = n - 1;  // sign bit of the next set flag
+      for (int k = 0; k < 4; ++k) {
+        int v = (flags >> (3 - k)) & 1;
+        if (v) v = (next >= 0 && ((signs >> next--) & 1)) ? -1 : 1;
+        g_count1Values[flags][signs][k] = v;
+      }
+    }
+  }
 }
 
 int Mp3Decoder::DecodeHuffman(int gr, int ch, int startBit) {
@@ -167,10 +183,14 @@ int Mp3Decoder::DecodeHuffman(int gr, int ch, int startBit) {
   // Count1 quadruples while the part2_3_length budget lasts.
   int pos = areaEnd;
   int covered = 0;
-  int budget = g.part23Length - (BitPosition() - startBit);
+  const int endBit = startBit + g.part23Length;  // the budget left is endBit - BitPosition()
+  const int limitBit = br_.limitBytes * 8;
+  int budget;
   int lastStart = -1;
-  while (pos + 4 <= 576 && pos < bandLimit_ && !Overrun() && (g.count1Table ? budget >= 4 : budget > 0)) {
-    const int before = BitPosition();
+  for (;;) {
+    const int at = BitPosition();
+    budget = endBit - at;
+    if (pos + 4 > 576 || pos >= bandLimit_ || at > limitBit || (g.count1Table ? budget < 4 : budget <= 0)) break;
     Refill();
     int flags;
     if (g.count1Table) {
@@ -181,16 +201,10 @@ int Mp3Decoder::DecodeHuffman(int gr, int ch, int startBit) {
       SkipBits(e >> 4);
       flags = e & 15;
     }
-    int v[4];
-    for (int k = 0; k < 4; ++k) {
-      v[k] = (flags >> (3 - k)) & 1;
-      if (v[k]) {
-        if (PeekBits(1)) v[k] = -1;
-        SkipBits(1);
-      }
-      ix[pos + k] = v[k];
-    }
-    budget -= BitPosition() - before;
+    const int signCount = g_count1Signs[flags];
+    const uint32_t signs = PeekBits(4) >> (4 - signCount);
+    SkipBits(signCount);
+    std::memcpy(ix + pos, g_count1Values[flags][signs], sizeof(g_count1Values[0][0]));
     lastStart = pos;
     if (flags) covered = pos - areaEnd + ((flags & 3) ? 4 : 2);
     pos += 4;
