@@ -186,6 +186,29 @@ inline void ToSamples(const float* sums, int32_t* out, int n) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_cvttps_epi32(v));
   }
 }
+
+// 32 samples already in 16-bit range to the output, four or eight at a time. Interleaved stereo
+// is written as whole pairs: the other channel's half of each pair is kept as it is.
+inline void StoreSamples(const int32_t* samples, int16_t* o, int stride, int lane) {
+  if (stride == 1) {
+    for (int j = 0; j < 32; j += 8) {
+      const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(samples + j));
+      const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(samples + j + 4));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + j), _mm_packs_epi32(a, b));
+    }
+  } else if (stride == 2) {
+    int16_t* pairs = o - lane;
+    const __m128i keep = _mm_set1_epi32(lane ? 0x0000FFFF : static_cast<int>(0xFFFF0000u));
+    for (int j = 0; j < 32; j += 4) {
+      __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(samples + j));
+      v = lane ? _mm_slli_epi32(v, 16) : _mm_andnot_si128(keep, v);
+      __m128i* at = reinterpret_cast<__m128i*>(pairs + 2 * j);
+      _mm_storeu_si128(at, _mm_or_si128(v, _mm_and_si128(_mm_loadu_si128(at), keep)));
+    }
+  } else {
+    for (int j = 0; j < 32; ++j) o[j * stride] = static_cast<int16_t>(samples[j]);
+  }
+}
 #endif
 
 inline int16_t ToSample(float v) {
@@ -257,8 +280,7 @@ void Mp3Decoder::Synthesize(int ch, int16_t* out, int stride) {
       sums[16] = middle;
       alignas(16) int32_t samples[36];
       ToSamples(sums, samples, 32);
-      int16_t* o = out + t * 32 * stride;
-      for (int j = 0; j < 32; ++j) o[j * stride] = static_cast<int16_t>(samples[j]);
+      StoreSamples(samples, out + t * 32 * stride, stride, ch);
       ringPos_[ch] = (pos - 32) & 511;
     }
     return;
