@@ -37,6 +37,7 @@ void Dct4Scalar(const float* in, float* x) {
 #if defined(__SSE2__)
 void Dct4Vector(const float* in, float* x) {
   __m128 a0 = _mm_setzero_ps(), a1 = a0, a2 = a0, a3 = a0, a4 = a0;
+#pragma GCC unroll 18
   for (int k = 0; k < 18; ++k) {
     const __m128 v = _mm_set1_ps(in[k]);
     const float* c = g_dct4T[k];
@@ -61,6 +62,7 @@ alignas(32) float g_dct4Wide[18][24];  // g_dct4 transposed, padded for eight ou
 
 __attribute__((target("avx2,fma"))) void Dct4Wide(const float* in, float* x) {
   __m256 a0 = _mm256_setzero_ps(), a1 = a0, a2 = a0;
+#pragma GCC unroll 18
   for (int k = 0; k < 18; ++k) {
     const __m256 v = _mm256_set1_ps(in[k]);
     const float* c = g_dct4Wide[k];
@@ -84,8 +86,10 @@ bool HasWideVectors() {
 // One long-block subband: the 18-value transform x, then with the signed windows (see
 // g_signedWindow) out = first half + previous overlap, and the next overlap.
 // kind: 0 scalar, 1 SSE2, 2 AVX2 with FMA.
-void InverseLong(const float* in, const float* signedWindow, const float* prev, float* out, float* overlap,
-                 int kind) {
+// out, prev and the window share no memory with any other argument (in and overlap may be the
+// same: in is read first), which lets the windowing loops run as vectors.
+void InverseLong(const float* in, const float* __restrict signedWindow, const float* __restrict prev,
+                 float* __restrict out, float* overlap, int kind) {
   float x[18];
 #if defined(MP3_HAVE_AVX2_PATH)
   if (kind == 2) {
