@@ -125,6 +125,7 @@ inline void WindowHalf(const float* ring, int half, float* sums) {
     const float(*rise)[4] = g_simdRise[half][g];
     const float(*fall)[4] = g_simdFall[half][g];
     __m128 acc0 = _mm_setzero_ps(), acc1 = _mm_setzero_ps();
+#pragma GCC unroll 8
     for (int m = 0; m < 8; ++m) {
       __m128 d = _mm_loadu_ps(down + 64 * m);
       d = _mm_shuffle_ps(d, d, _MM_SHUFFLE(0, 1, 2, 3));
@@ -161,10 +162,10 @@ __attribute__((target("avx2,fma"))) void WindowHalfWide(const float* ring, int h
     const float* up = ring + (half ? 33 + 8 * g : 16 + 8 * g);
     const float* down = ring + (half ? 31 - 8 * g : 48 - 8 * g) - 7;
     __m256 acc0 = _mm256_setzero_ps(), acc1 = _mm256_setzero_ps();
+    const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+#pragma GCC unroll 8
     for (int m = 0; m < 8; ++m) {
-      __m256 d = _mm256_loadu_ps(down + 64 * m);
-      d = _mm256_permute2f128_ps(d, d, 1);
-      d = _mm256_permute_ps(d, _MM_SHUFFLE(0, 1, 2, 3));
+      const __m256 d = _mm256_permutevar8x32_ps(_mm256_loadu_ps(down + 64 * m), reverse);
       acc0 = _mm256_fmadd_ps(_mm256_load_ps(g_wideRise[half][g][m]), _mm256_loadu_ps(up + 64 * m), acc0);
       acc1 = _mm256_fmadd_ps(_mm256_load_ps(g_wideFall[half][g][m]), d, acc1);
     }
