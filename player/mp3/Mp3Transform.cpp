@@ -1,6 +1,7 @@
 // Antialias butterflies, the 18- and 6-point inverse MDCTs with windowing and overlap, and
 // the frequency inversion that prepares the subband samples for the polyphase synthesis.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -112,6 +113,20 @@ void InverseLong(const float* in, const float* __restrict signedWindow, const fl
     tail[j] = x[8 - j];
     tail[9 + j] = x[j];
   }
+#if defined(__SSE2__)
+  if (kind >= 1) {  // the same products and sums, four at a time
+    for (int i = 0; i < 16; i += 4) {
+      const __m128 h = _mm_mul_ps(_mm_loadu_ps(head + i), _mm_loadu_ps(signedWindow + i));
+      _mm_storeu_ps(out + i, _mm_add_ps(h, _mm_loadu_ps(prev + i)));
+      _mm_storeu_ps(overlap + i, _mm_mul_ps(_mm_loadu_ps(tail + i), _mm_loadu_ps(signedWindow + 18 + i)));
+    }
+    for (int i = 16; i < 18; ++i) {
+      out[i] = head[i] * signedWindow[i] + prev[i];
+      overlap[i] = tail[i] * signedWindow[18 + i];
+    }
+    return;
+  }
+#endif
   for (int i = 0; i < 18; ++i) out[i] = head[i] * signedWindow[i] + prev[i];
   for (int i = 0; i < 18; ++i) overlap[i] = tail[i] * signedWindow[18 + i];
 }
@@ -240,6 +255,14 @@ void Mp3Decoder::Transform(int gr, int ch, int slot) {
     }
     // Frequency inversion of the polyphase filterbank.
     float* samples = timeSamples_[sb];
+#if defined(__SSE2__)
+    if ((sb & 1) && kind >= 1) {  // negating flips the sign bit: the same as the loop below
+      const __m128 odd = _mm_castsi128_ps(_mm_setr_epi32(0, INT32_MIN, 0, INT32_MIN));
+      for (int t = 0; t < 16; t += 4) _mm_store_ps(samples + t, _mm_xor_ps(_mm_loadu_ps(out + t), odd));
+      samples[16] = out[16];
+      samples[17] = -out[17];
+    } else
+#endif
     if (sb & 1) {
       for (int t = 0; t < 18; t += 2) {
         samples[t] = out[t];
