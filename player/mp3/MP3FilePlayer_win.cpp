@@ -35,13 +35,10 @@ int MP3FilePlayer::PlayFile(PlayJob* job) {
   config.bufferCount = 16;
   config.bufferSize = info.pcmBytesPerFrame / 1024 * 1024 + 1024;
   std::unique_ptr<WavOut> out(new WavOut);
-  if (!out->Open(config)) {
+  if (!StartOutput(job, out.get(), config)) {
     LogFormat(&g_logFile, "[%s:%d]file(%s),wav init failed", kModule, __LINE__, job->path);
     return 0;
   }
-  out->SetMute(job->initiallyMuted != 0);
-  job->wavOut = out.get();
-  AddJob(job);
 
   std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[4 * static_cast<size_t>(config.bufferSize)]);
   if (block) {
@@ -61,11 +58,8 @@ int MP3FilePlayer::PlayFile(PlayJob* job) {
   }
 
   block.reset();
-  RemoveJob(job);
-  out->Drain();
-  out->Close();
+  FinishOutput(job, out.get());
   file.Close();
-  job->wavOut = nullptr;
   out.reset();
   decoder.reset();
   return 1;

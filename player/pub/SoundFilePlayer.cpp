@@ -80,6 +80,21 @@ void SoundFilePlayer::AddJob(PlayJob* job) {
   jobs_.push_back(job);
 }
 
+bool SoundFilePlayer::StartOutput(PlayJob* job, WavOut* out, const WavOutConfig& config) {
+  if (!out->Open(config)) return false;
+  out->SetMute(job->initiallyMuted != 0);
+  job->wavOut = out;
+  AddJob(job);
+  return true;
+}
+
+void SoundFilePlayer::FinishOutput(PlayJob* job, WavOut* out) {
+  RemoveJob(job);  // no stop can reach the device after this
+  out->Drain();
+  out->Close();
+  job->wavOut = nullptr;
+}
+
 void SoundFilePlayer::RemoveJob(PlayJob* job) {
   std::lock_guard<std::mutex> guard(lock_);
   jobs_.remove(job);

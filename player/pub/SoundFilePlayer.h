@@ -12,6 +12,8 @@
 
 #include "PlayJob.h"
 
+struct WavOutConfig;
+
 class SoundFilePlayer {
  public:
   SoundFilePlayer() = default;
@@ -39,6 +41,12 @@ class SoundFilePlayer {
   // A job joins the list once its WavOut exists, and leaves it before the WavOut goes.
   void AddJob(PlayJob* job);
   void RemoveJob(PlayJob* job);
+
+  // The bracket every player puts around its streaming: open the device (false when it cannot
+  // be opened; the caller logs), apply the job's initial mute, attach it and join the list;
+  // then leave the list, drain, close and detach.
+  bool StartOutput(PlayJob* job, WavOut* out, const WavOutConfig& config);
+  void FinishOutput(PlayJob* job, WavOut* out);
 
  private:
   static void RunJob(PlayJob* job);  // thread entry

@@ -19,13 +19,10 @@ int WavFilePlayer::PlayFile(PlayJob* job) {
   config.samplesPerSec = wav.SamplesPerSec();
   config.bitsPerSample = wav.BitsPerSample();
   std::unique_ptr<WavOut> out(new WavOut);
-  if (!out->Open(config)) {
+  if (!StartOutput(job, out.get(), config)) {
     LogFormat(&g_logFile, "[%s:%d]file(%s),waveout init failed", kModule, __LINE__, job->path);
     return 0;
   }
-  out->SetMute(job->initiallyMuted != 0);
-  job->wavOut = out.get();
-  AddJob(job);
 
   do {
     bool anyData = false;
@@ -38,10 +35,7 @@ int WavFilePlayer::PlayFile(PlayJob* job) {
     if (!anyData) break;
   } while (job->loop);
 
-  RemoveJob(job);
-  out->Drain();
-  out->Close();
+  FinishOutput(job, out.get());
   wav.Close();
-  job->wavOut = nullptr;
   return 1;
 }
