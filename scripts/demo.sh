@@ -19,7 +19,7 @@ echo "demo: lobby starts Tessaro.exe for seat 1 of table 12 (room 127.0.0.1:6000
   1 demo_player 演示玩家 演示房间 12 roomtext 127.0.0.1 6000 long 127.0.0.1 7000 extra 0) >"$OUT/lobby.out" 2>&1 &
 LOBBY=$!
 
-if "$ROOT/scripts/wine-run" "$BIN/winprobe.exe" wait --class LOADING_WND --timeout 20000 >"$OUT/window.txt" 2>/dev/null; then
+if "$ROOT/scripts/wine-run" "$BIN/winprobe.exe" wait --class LOADING_WND --visible --timeout 20000 >"$OUT/window.txt" 2>/dev/null; then
   sleep 0.5
   import -window root "$OUT/screenshot.png"
   echo "demo: loading window on screen: $(cut -d' ' -f3- "$OUT/window.txt")"

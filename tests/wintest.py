@@ -85,7 +85,7 @@ def probe(*args, timeout=30):
 def wait_window(timeout_ms=15000, **filters):
     args = ["wait", "--timeout", timeout_ms]
     for k, v in filters.items():
-        args += ["--" + k, v]
+        args += ["--" + k] if v is True else ["--" + k, v]
     code, lines = probe(*args, timeout=timeout_ms / 1000 + 30)
     return lines if code == 0 else None
 

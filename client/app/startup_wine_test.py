@@ -61,7 +61,7 @@ class Startup(unittest.TestCase):
     def test_good_start_shows_the_loading_window_and_logs_with_the_exact_prefix(self):
         self.dir.copy_in("RXTessaroMobile_Res.dll")
         p = self.start_lobby(VALUES)
-        win = wintest.wait_window(pid=self.pid, **{"class": "LOADING_WND"})
+        win = wintest.wait_window(pid=self.pid, visible=True, **{"class": "LOADING_WND"})
         self.assertIsNotNone(win, "no loading window")
         fields = win[0].split()
         self.assertEqual(["364", "96", "1"], fields[5:8])  # size of the background picture, visible

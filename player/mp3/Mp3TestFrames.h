@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -105,7 +107,16 @@ inline std::vector<uint8_t> SilentFrame(int versionBits = 3, int br = 9, int sr 
                        std::vector<TestGranule>(versionBits == 3 ? 2 : 1, TestGranule{}));
 }
 
-inline std::string WriteTestFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+// The file's name carries the running test's: ctest runs test cases as parallel processes
+// in one folder, and a shared name would let one case read another's bytes.
+inline std::string WriteTestFile(const std::string& base, const std::vector<uint8_t>& bytes) {
+  std::string name = base;
+  if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info()) {
+    std::string tag = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& ch : tag)
+      if (ch == '/') ch = '_';
+    name = tag + "." + base;
+  }
   std::FILE* f = std::fopen(name.c_str(), "wb");
   if (f) {
     std::fwrite(bytes.data(), 1, bytes.size(), f);

@@ -1,6 +1,6 @@
 // winprobe: looks at and pokes the windows of other programs, for tests under Wine.
 //   winprobe list                                   every top-level window
-//   winprobe wait  [--class C] [--title T] [--text S] [--pid N] [--timeout ms] [--gone]
+//   winprobe wait  [--class C] [--title T] [--text S] [--pid N] [--visible] [--timeout ms] [--gone]
 //   winprobe texts [--class C] [--title T] [--pid N]  the window's text and its children's
 //   winprobe press [--class C] [--title T] [--pid N] [--id N]   a button (IDOK by default)
 //   winprobe close [--class C] [--title T] [--pid N]  posts WM_CLOSE
@@ -20,6 +20,7 @@ namespace {
 struct Filter {
   std::string cls, title, text;
   DWORD pid = 0;
+  bool visible = false;  // only windows already shown
 };
 
 // Reads the text the window manager keeps, without sending the window a message:
@@ -66,6 +67,7 @@ BOOL CALLBACK FindProc(HWND hwnd, LPARAM lp) {
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
   if (f.pid && pid != f.pid) return TRUE;
+  if (f.visible && !IsWindowVisible(hwnd)) return TRUE;
   if (!f.cls.empty() && ClassOf(hwnd) != f.cls) return TRUE;
   if (!f.title.empty() && TextOf(hwnd).find(f.title) == std::string::npos) return TRUE;
   if (!f.text.empty() && TextOf(hwnd).find(f.text) == std::string::npos && !ChildHasText(hwnd, f.text)) return TRUE;
@@ -115,6 +117,7 @@ int main(int argc, char** argv) {
     else if (a == "--timeout") timeout = std::strtoul(next(), nullptr, 10);
     else if (a == "--id") id = std::atoi(next());
     else if (a == "--gone") gone = true;
+    else if (a == "--visible") f.visible = true;
   }
 
   if (command == "list") {
