@@ -12,6 +12,7 @@ PKGS=(
   nlohmann-json3-dev libstb-dev
   lame sox mpg123 libmpg123-dev
   chromium
+  dante-server microsocks tinyproxy python3-twisted
 )
 
 missing=()
