@@ -19,7 +19,7 @@ struct DriveResult {
 inline DriveResult Drive(Handshake& handshake, const std::vector<uint8_t>& replies) {
   DriveResult result;
   HandshakeStep step = handshake.Next(nullptr, 0);
-  for (int guard = 0; guard < 100; ++guard) {
+  for (int guard = 0; guard < 100000; ++guard) {
     if (step.kind == HandshakeStep::kSend) {
       result.sent.insert(result.sent.end(), step.bytes.begin(), step.bytes.end());
       step = handshake.Next(nullptr, 0);

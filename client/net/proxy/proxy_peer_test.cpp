@@ -1,7 +1,8 @@
-// The SOCKS machines against real proxies (started by tests/proxy_peers.py).
+// The SOCKS and HTTP CONNECT machines against real proxies (started by tests/proxy_peers.py).
 #include <gtest/gtest.h>
 
 #include "posix_peer.h"
+#include "http_connect.h"
 #include "socks.h"
 
 namespace {
@@ -102,6 +103,40 @@ TEST_F(SocksPeerTest, RefusalsGive10202WithTheirCause) {
     EXPECT_EQ(HandshakeStep::kFailed, step.kind);
     EXPECT_EQ(10202, step.error);
     EXPECT_NE(std::string::npos, step.cause.find(c.cause)) << step.cause;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class HttpPeerTest : public SocksPeerTest {};
+
+TEST_F(HttpPeerTest, ConnectWithAndWithoutBasicAuthorisation) {
+  const std::string good = BasicAuthorizationLine(std::getenv("TESS_PROXY_USER"), std::getenv("TESS_PROXY_PASS"));
+  const std::string bad = BasicAuthorizationLine(std::getenv("TESS_PROXY_USER"), "wrong");
+  struct {
+    const char* peer;
+    std::string auth;
+    const char* cause;  // "" for success
+  } cases[] = {
+      {"HTTP", "", ""},
+      {"HTTP_AUTH", good, ""},
+      {"HTTP_AUTH", "", "answered 407"},
+      {"HTTP_AUTH", bad, "answered 401"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::string(c.peer) + " " + c.auth);
+    auto handshake = MakeHttpConnectHandshake("127.0.0.1", target_.port(), c.auth);
+    std::string tunnel;
+    HandshakeStep step = Through(c.peer, *handshake, &tunnel);
+    if (*c.cause == '\0') {
+      ASSERT_EQ(HandshakeStep::kDone, step.kind) << step.cause;
+      EXPECT_EQ(kGreetingText + "|ping", tunnel);
+    } else {
+      EXPECT_EQ(HandshakeStep::kFailed, step.kind);
+      EXPECT_NE(std::string::npos, step.cause.find(c.cause)) << step.cause;
+    }
   }
 }
 

@@ -1,0 +1,125 @@
+#include "http_connect.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "base64.h"
+
+std::string BasicAuthorizationLine(const std::string& user, const std::string& password) {
+  if (user.empty() || password.empty()) return std::string();
+  return "Proxy-Authorization: Basic " + Base64Encode(user + ":" + password);
+}
+
+std::string InsertLastHeaderLine(const std::string& request, const std::string& line) {
+  if (line.empty()) return request;
+  const size_t end = request.rfind("\r\n\r\n");
+  if (end == std::string::npos) return request;
+  return request.substr(0, end + 2) + line + "\r\n" + request.substr(end + 2);
+}
+
+std::string BuildConnectRequest(const std::string& dottedAddress, int port, const std::string& authLine) {
+  char request[512];
+  std::snprintf(request, sizeof request,
+                "CONNECT %s:%d HTTP/1.1\r\nContent-Type: text/html\r\nProxy-Connection: Keep-Alive\r\n"
+                "Content-length: 0\r\n\r\n",
+                dottedAddress.c_str(), port);
+  return InsertLastHeaderLine(request, authLine);
+}
+
+bool IsHeaderComplete(const std::string& header) {
+  const size_t n = header.size();
+  return (n >= 4 && header.compare(n - 4, 4, "\r\n\r\n") == 0) || (n >= 2 && header.compare(n - 2, 2, "\n\n") == 0);
+}
+
+int ResponseStatus(const std::string& header) {
+  const size_t lineEnd = header.find_first_of("\r\n");
+  const std::string line = header.substr(0, lineEnd);
+  size_t pos = line.find(' ');
+  if (pos == std::string::npos) return -1;
+  while (pos < line.size() && line[pos] == ' ') ++pos;
+  int status = 0, digits = 0;
+  while (pos < line.size() && line[pos] >= '0' && line[pos] <= '9' && digits < 3) {
+    status = status * 10 + (line[pos] - '0');
+    ++pos;
+    ++digits;
+  }
+  if (digits == 0 || (pos < line.size() && line[pos] != ' ')) return -1;
+  return status;
+}
+
+bool FindHeaderValue(const std::string& header, const std::string& name, std::string* value) {
+  if (name.empty()) return false;
+  const size_t at = header.find(name + ":");
+  if (at == std::string::npos) return false;
+  size_t pos = at + name.size() + 1;
+  if (pos < header.size() && header[pos] == ' ') ++pos;
+  const size_t end = header.find_first_of("\r\n", pos);
+  *value = header.substr(pos, (end == std::string::npos ? header.size() : end) - pos).substr(0, 127);
+  return true;
+}
+
+namespace {
+
+class HttpConnectHandshake : public Handshake {
+ public:
+  explicit HttpConnectHandshake(std::string request) : request_(std::move(request)) {}
+
+  HandshakeStep Next(const uint8_t* received, size_t n) override {
+    switch (state_) {
+      case kStart:
+        SetState(kRequestSent);
+        return HandshakeStep::Send(std::vector<uint8_t>(request_.begin(), request_.end()));
+      case kRequestSent:
+        SetState(kHeader);
+        return HandshakeStep::Receive(4);
+      case kHeader:
+        if (!received || n == 0) return Fail("http connect: expected response bytes");
+        header_.append(reinterpret_cast<const char*>(received), n);
+        if (!IsHeaderComplete(header_)) {
+          if (header_.size() >= kMaxResponseHeader) return Fail("http connect: response header longer than 1024 bytes");
+          return HandshakeStep::Receive(1);
+        }
+        {
+          const int status = ResponseStatus(header_);
+          if (status != 200) {
+            const std::string line = header_.substr(0, header_.find_first_of("\r\n"));
+            return Fail("http connect: proxy answered " + std::to_string(status) + " (" + line + ")");
+          }
+        }
+        SetState(kDone);
+        return HandshakeStep::Done();
+      case kDone:
+        return HandshakeStep::Done();
+      case kFailed:
+        break;
+    }
+    return failure_;
+  }
+
+  const char* StateName() const override {
+    static const char* const names[] = {"http connect start", "http connect request sent", "http connect header",
+                                        "http connect done", "http connect failed"};
+    return names[state_];
+  }
+
+ private:
+  enum State { kStart, kRequestSent, kHeader, kDone, kFailed };
+  void SetState(State state) { state_ = state; }
+  HandshakeStep Fail(std::string cause) {
+    failure_ = HandshakeStep::Failed(std::move(cause));
+    SetState(kFailed);
+    return failure_;
+  }
+
+  std::string request_;
+  std::string header_;
+  State state_ = kStart;
+  HandshakeStep failure_;
+};
+
+}  // namespace
+
+std::unique_ptr<Handshake> MakeHttpConnectHandshake(const std::string& dottedAddress, int port,
+                                                    const std::string& authLine) {
+  return std::make_unique<HttpConnectHandshake>(BuildConnectRequest(dottedAddress, port, authLine));
+}
