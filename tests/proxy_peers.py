@@ -4,6 +4,7 @@
     danted         SOCKS4 and SOCKS5 without authentication
     microsocks     SOCKS5 with user name and password (RFC 1929)
     tinyproxy      HTTP CONNECT, with or without Basic authorisation
+    p80            the port-80 service stand-in of tools/p80svc (not a Debian package)
 
 Use from Python (`with peers() as p: p["socks5_auth"].port`), or run a test program
 with every peer up and their ports in the environment:
@@ -129,12 +130,22 @@ def start_http(user=None, password=None):
                 config=("tinyproxy.conf", _tinyproxy_conf(user, password)))
 
 
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def start_p80():
+    """The port-80 service stand-in (tools/p80svc): forwards after the 0x663 header."""
+    return Peer("p80", lambda port, d: [sys.executable, os.path.join(ROOT, "tools", "p80svc", "p80_standin.py"),
+                                        "--port", str(port)])
+
+
 STARTERS = {
     "socks4a": start_socks4a,
     "dante": start_dante,
     "socks5_auth": start_socks5_auth,
     "http": start_http,
     "http_auth": lambda: start_http(USER, PASSWORD),
+    "p80": start_p80,
 }
 
 
