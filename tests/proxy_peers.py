@@ -5,6 +5,7 @@
     microsocks     SOCKS5 with user name and password (RFC 1929)
     tinyproxy      HTTP CONNECT, with or without Basic authorisation
     p80            the port-80 service stand-in of tools/p80svc (not a Debian package)
+    game           a game port stand-in that greets with GAME_GREETING and echoes
 
 Use from Python (`with peers() as p: p["socks5_auth"].port`), or run a test program
 with every peer up and their ports in the environment:
@@ -139,6 +140,34 @@ def start_p80():
                                         "--port", str(port)])
 
 
+GAME_GREETING = b"GAME\x01\x02"
+
+_GAME_SERVER = r"""
+import socket, sys, threading
+greeting = bytes.fromhex(sys.argv[2])
+listener = socket.socket()
+listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+listener.bind(("127.0.0.1", int(sys.argv[1])))
+listener.listen(16)
+def serve(conn):
+    with conn:
+        conn.sendall(greeting)
+        while True:
+            data = conn.recv(65536)
+            if not data:
+                return
+            conn.sendall(data)
+while True:
+    conn, _ = listener.accept()
+    threading.Thread(target=serve, args=(conn,), daemon=True).start()
+"""
+
+
+def start_game():
+    """A game port stand-in: greets every connection with GAME_GREETING, then echoes."""
+    return Peer("game", lambda port, d: [sys.executable, "-c", _GAME_SERVER, str(port), GAME_GREETING.hex()])
+
+
 STARTERS = {
     "socks4a": start_socks4a,
     "dante": start_dante,
@@ -146,6 +175,7 @@ STARTERS = {
     "http": start_http,
     "http_auth": lambda: start_http(USER, PASSWORD),
     "p80": start_p80,
+    "game": start_game,
 }
 
 
