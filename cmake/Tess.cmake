@@ -8,6 +8,10 @@
 #       (and also under Wine unless NATIVE_ONLY). WINE: built for Windows only, run under Wine.
 #   tess_win_program(NAME [GUI] SOURCES ... [LIBS ...])
 #       A Windows program installed into build/win/bin.
+#   tess_fuzz(NAME SOURCES ... [LIBS ...] CORPUS dir)
+#       A libFuzzer target (a file defining LLVMFuzzerTestOneInput) and its committed seed
+#       corpus. Only the sanitizer tree (build/asan) builds it; there CTest replays the corpus
+#       through it (NAME_corpus), and `./run fuzz` fuzzes it and merges new finds into the corpus.
 
 include(CMakeParseArguments)
 
@@ -69,3 +73,35 @@ function(tess_win_program name)
                                            LIBRARY_OUTPUT_DIRECTORY ${TESS_BIN_DIR}
                                            ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 endfunction()
+
+function(tess_fuzz name)
+  cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(NOT A_CORPUS OR NOT A_SOURCES)
+    message(FATAL_ERROR "tess_fuzz(${name}): SOURCES and CORPUS are required")
+  endif()
+  get_filename_component(corpus "${A_CORPUS}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  if(NOT IS_DIRECTORY "${corpus}")
+    message(FATAL_ERROR "tess_fuzz(${name}): no seed corpus at ${corpus}")
+  endif()
+  if(NOT TESS_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  # -runs=0: every corpus file is run once, nothing is mutated.
+  add_test(NAME ${name}_corpus COMMAND ${name} -runs=0 ${corpus}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name}_corpus PROPERTIES LABELS "fuzz" TIMEOUT 300)
+  set_property(GLOBAL APPEND PROPERTY TESS_FUZZ_TARGETS "${name}\t$<TARGET_FILE:${name}>\t${corpus}")
+endfunction()
+
+# The list `./run fuzz` reads (build/asan/fuzz-targets.txt): name, program, corpus per line.
+function(_tess_write_fuzz_list)
+  get_property(targets GLOBAL PROPERTY TESS_FUZZ_TARGETS)
+  list(JOIN targets "\n" text)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz-targets.txt CONTENT "${text}\n")
+endfunction()
+if(TESS_FUZZ)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _tess_write_fuzz_list)
+endif()

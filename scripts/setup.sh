@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PKGS=(
-  cmake ninja-build g++ python3
+  cmake ninja-build g++ python3 clang libclang-rt-14-dev
   g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686
   wine wine32 wine64 xvfb xauth x11-utils locales fonts-wqy-microhei imagemagick
   libasound2:i386 libasound2-plugins:i386 alsa-utils

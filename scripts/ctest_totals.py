@@ -1,0 +1,31 @@
+#!/usr/bin/env python3
+"""Sums the JUnit files CTest wrote for each tree and prints one totals line, alone on its line:
+"N passed, N failed, N skipped". A tree whose file is missing (its run did not finish) counts
+as one failure. Skipped tests are named so nobody misses them."""
+import os
+import sys
+import xml.etree.ElementTree as ET
+
+passed = failed = skipped = 0
+skipped_names = []
+for path in sys.argv[1:]:
+    try:
+        root = ET.parse(path).getroot()
+    except (OSError, ET.ParseError) as e:
+        print(f"totals: no results from {path}: {e}", file=sys.stderr)
+        failed += 1
+        continue
+    tree = os.path.basename(os.path.dirname(os.path.abspath(path)))
+    for case in root.iter('testcase'):
+        status = case.get('status', '')
+        if status == 'run' and case.find('failure') is None:
+            passed += 1
+        elif status in ('notrun', 'disabled') or case.find('skipped') is not None:
+            skipped += 1
+            skipped_names.append(f"{tree}: {case.get('name')}")
+        else:
+            failed += 1
+for name in skipped_names:
+    print(f"skipped  {name}")
+print(f"{passed} passed, {failed} failed, {skipped} skipped")
+sys.exit(1 if failed else 0)
