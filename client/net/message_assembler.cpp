@@ -1,0 +1,53 @@
+#include "message_assembler.h"
+
+#include <new>
+#include <stdexcept>
+
+size_t MessageAssembler::ReadBound() const {
+  if (state_ != State::kNeedMore) return 0;
+  if (size_ < kShortHeaderSize) return kShortHeaderSize - size_;
+  const uint32_t id = ReadLe32(buf_.data());
+  if ((id & MSG_LONG_HEADER) && size_ < kLongHeaderSize) return kLongHeaderSize - size_;
+  MsgHeader h;
+  ParseHeader(buf_.data(), size_, &h);
+  return static_cast<size_t>(h.WholeSize() - size_);
+}
+
+uint8_t* MessageAssembler::Reserve(size_t n) {
+  try {
+    buf_.resize(size_ + n);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  } catch (const std::length_error&) {
+    return nullptr;
+  }
+  return buf_.data() + size_;
+}
+
+MessageAssembler::State MessageAssembler::Evaluate() const {
+  MsgHeader h;
+  if (!ParseHeader(buf_.data(), size_, &h)) return State::kNeedMore;
+  if (h.WholeSize() > kMaxIncoming) return State::kTooLarge;
+  return size_ >= h.WholeSize() ? State::kComplete : State::kNeedMore;
+}
+
+MessageAssembler::State MessageAssembler::Commit(size_t n) {
+  size_ += n;
+  buf_.resize(size_);
+  state_ = Evaluate();
+  return state_;
+}
+
+Message MessageAssembler::Take() {
+  Message m;
+  m.bytes.swap(buf_);
+  m.bytes.resize(size_);
+  Reset();
+  return m;
+}
+
+void MessageAssembler::Reset() {
+  std::vector<uint8_t>().swap(buf_);
+  size_ = 0;
+  state_ = State::kNeedMore;
+}

@@ -1,0 +1,43 @@
+// The receive path of one read notice: reads bounded to the current message from a byte
+// source until one message is whole (never past it), then decompresses it when bit 30 says so.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "decompress.h"
+#include "message_assembler.h"
+
+class StreamReceiver {
+ public:
+  // Reads up to n bytes into p: the count read (> 0), 0 when the peer closed, kWouldBlock when
+  // nothing is there now, kReadError on any other failure.
+  using ReadFn = std::function<long(uint8_t* p, size_t n)>;
+  static constexpr long kWouldBlock = -1, kReadError = -2;
+
+  enum class Status {
+    kNeedMore,     // no whole message yet (or nothing readable)
+    kMessage,      // *out holds one whole message, decompressed
+    kPeerClosed,   // the source reported the end of the stream
+    kReadError,    // the source failed
+    kNoMemory,     // the buffer could not grow
+    kTooLarge,     // a header claimed more than can ever be held
+    kDecompress,   // a compressed body could not be decompressed (see decompressResult)
+  };
+
+  // `readable` bytes are known to be waiting; reads at most that many.
+  Status Pump(size_t readable, const ReadFn& read, Message* out);
+  void SetUncompress(UncompressFn fn) { uncompress_ = fn; }
+  DecompressResult decompressResult() const { return decompressResult_; }
+  // The header of the last whole message (rebuilt after decompression).
+  const uint8_t* lastHeader() const { return lastHeader_; }
+  size_t buffered() const { return assembler_.buffered(); }
+  void Reset();
+
+ private:
+  MessageAssembler assembler_;
+  UncompressFn uncompress_ = nullptr;
+  DecompressResult decompressResult_ = DecompressResult::kOk;
+  uint8_t lastHeader_[kLongHeaderSize] = {};
+};
