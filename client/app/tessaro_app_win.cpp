@@ -18,6 +18,7 @@ using std::min;
 #include "log_file.h"
 #include "registry_win.h"
 #include "resource_library_win.h"
+#include "qv_socket_win.h"
 #include "socket_init_win.h"
 
 bool ParseLaunchInfo();
@@ -115,9 +116,19 @@ bool CTessaroApp::JoinTable() {
   const TableLaunchInfo& info = g_launchInfo;
   TLOG("seat %d of table %u in room %s, server %s:%u", info.seat, static_cast<uint16_t>(info.tableId), info.roomName,
        info.roomIp, info.roomPort);
-  // The table login over the game connection is not built yet: the start waits here, as the
-  // login's connect would, and then ends without a window.
-  PumpFor(3000);
+  // The table login is not built yet: connect to the room server, log how that went, keep the
+  // loading window up as long as the start waited before, and end without a window. Boxes stay
+  // off here: the login will report its own failures.
+  const DWORD start = GetTickCount();
+  static CQVSocket tableSocket;
+  TLOG("connecting to the room server %s:%u", info.roomIp, info.roomPort);
+  if (tableSocket.ConnectServer(info.roomIp, info.roomPort, 0))
+    TLOG("connected to the room server %s:%u", info.roomIp, info.roomPort);
+  else
+    TLOG("connection to the room server %s:%u failed, error %d", info.roomIp, info.roomPort, tableSocket.lastError);
+  const DWORD spent = GetTickCount() - start;
+  if (spent < 3000) PumpFor(3000 - spent);
+  tableSocket.Leave();
   if (info.seat > 7) return false;
   watching = info.seat > 3;
   const FrameSize size = ChooseFrameSize(GetSystemMetrics(SM_CYSCREEN));

@@ -26,6 +26,7 @@ StreamReceiver::Status StreamReceiver::Pump(size_t readable, const ReadFn& read,
   *out = assembler_.Take();
   std::memcpy(lastHeader_, out->bytes.data(), out->headerSize());
   if (IsCompressed(*out)) {
+    if (!uncompress_ && loader_) uncompress_ = loader_();
     decompressResult_ = DecompressMessage(out, uncompress_);
     if (decompressResult_ != DecompressResult::kOk) {
       out->bytes.clear();

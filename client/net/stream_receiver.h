@@ -29,6 +29,9 @@ class StreamReceiver {
   // `readable` bytes are known to be waiting; reads at most that many.
   Status Pump(size_t readable, const ReadFn& read, Message* out);
   void SetUncompress(UncompressFn fn) { uncompress_ = fn; }
+  // Asked for the function on every compressed message while none is set (the module is
+  // loaded on first need, and a missing one is looked for again next time).
+  void SetUncompressLoader(UncompressFn (*loader)()) { loader_ = loader; }
   DecompressResult decompressResult() const { return decompressResult_; }
   // The header of the last whole message (rebuilt after decompression).
   const uint8_t* lastHeader() const { return lastHeader_; }
@@ -38,6 +41,7 @@ class StreamReceiver {
  private:
   MessageAssembler assembler_;
   UncompressFn uncompress_ = nullptr;
+  UncompressFn (*loader_)() = nullptr;
   DecompressResult decompressResult_ = DecompressResult::kOk;
   uint8_t lastHeader_[kLongHeaderSize] = {};
 };

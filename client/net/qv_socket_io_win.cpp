@@ -1,0 +1,285 @@
+// CQVSocket: sending, receiving, waiting for replies and dispatching messages.
+#include <cstring>
+#include <new>
+
+#include "app_win.h"
+#include "log_file.h"
+#include "qv_socket_win.h"
+#include "qvzip_win.h"
+
+int CQVSocket::WaitStep(DWORD* startTick, bool pump) {
+  if (static_cast<int>((GetTickCount() - *startTick) / 1000) >= timeoutSeconds_) {
+    if (!showErrors && !askOnTimeout) {
+      lastError = kErrTimedOut;
+      return 0;
+    }
+    if (ShowStringBox(kStrTimeoutQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+      if (cancelFlag_) InterlockedExchange(cancelFlag_, 1);
+      cancelled = 1;
+      lastError = kErrTimedOut;
+      return 0;
+    }
+    *startTick = GetTickCount();
+  }
+  if (cancelFlag_ && *cancelFlag_) {
+    cancelled = 1;
+    lastError = kErrCancelled;
+    return 0;
+  }
+  if (!pump) {
+    Sleep(10);
+    return 1;
+  }
+  MSG msg;
+  if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    winfx::App* app = winfx::App::Get();
+    if (!app || !app->PreTranslateMessage(&msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  } else {
+    Sleep(1);
+  }
+  return 1;
+}
+
+int CQVSocket::Send(const void* buf, int size, int flags) {
+  if (!IsConnected()) {
+    WSASetLastError(WSAENOTCONN);
+    return SOCKET_ERROR;
+  }
+  if (sending_) {
+    // Another send of this socket is waiting in a pumped loop below: its bytes must not be
+    // interleaved with ours.
+    WSASetLastError(WSAEINPROGRESS);
+    return SOCKET_ERROR;
+  }
+  const uint8_t* p = static_cast<const uint8_t*>(buf);
+  std::unique_ptr<uint8_t[]> copy;
+  if (transforms_.sendActive() && size > 0) {
+    copy.reset(new (std::nothrow) uint8_t[size]);
+    if (!copy) {
+      OnClose(kErrAlreadyReported);
+      return 0;
+    }
+    std::memcpy(copy.get(), buf, size);
+    transforms_.ApplySend(copy.get(), size);
+    p = copy.get();
+  }
+  sending_ = true;
+  int sent = 0;
+  DWORD start = GetTickCount();
+  while (sent < size) {
+    if (!IsConnected()) break;
+    int n = send(Handle(), reinterpret_cast<const char*>(p) + sent, size - sent, flags);
+    if (n == SOCKET_ERROR) {
+      int e = WSAGetLastError();
+      if (e != WSAEWOULDBLOCK) {
+        lastError = e;
+        break;
+      }
+      if (!WaitStep(&start, pumpWaits != 0)) break;
+      continue;
+    }
+    sent += n;
+    start = GetTickCount();
+  }
+  sending_ = false;
+  if (sent < size) {
+    WSASetLastError(lastError);
+    return SOCKET_ERROR;
+  }
+  return sent;
+}
+
+int CQVSocket::Receive(void* buf, int size, int flags) {
+  if (!IsConnected()) {
+    WSASetLastError(WSAENOTCONN);
+    return SOCKET_ERROR;
+  }
+  int n = recv(Handle(), static_cast<char*>(buf), size, flags);
+  if (n > 0) transforms_.ApplyReceive(static_cast<uint8_t*>(buf), static_cast<size_t>(n));
+  return n;
+}
+
+int CQVSocket::ReceiveExact(void* buf, int count, int flags) {
+  const bool wasEnabled = receiveEnabled_;
+  receiveEnabled_ = false;
+  int got = 0;
+  int ok = 1;
+  DWORD start = GetTickCount();
+  while (got < count) {
+    if (!IsConnected() || !WaitStep(&start, true)) {
+      ok = 0;
+      break;
+    }
+    if (!IsConnected()) {
+      ok = 0;
+      break;
+    }
+    int n = Receive(static_cast<char*>(buf) + got, count - got, flags);
+    if (n > 0) {
+      got += n;
+      continue;
+    }
+    if (n == 0) {
+      lastError = WSAECONNRESET;
+      ok = 0;
+      break;
+    }
+    int e = WSAGetLastError();
+    if (e == WSAEWOULDBLOCK || e == WSAEINPROGRESS) continue;
+    lastError = e;
+    ok = 0;
+    break;
+  }
+  receiveEnabled_ = wasEnabled;
+  if (receiveEnabled_ && receivePending_ && IsConnected()) {
+    receivePending_ = false;
+    Notify(FD_READ, 0);
+  }
+  return ok;
+}
+
+void CQVSocket::DisableReceive() {
+  receiveEnabled_ = false;
+  AsyncSelect(0);
+}
+
+void CQVSocket::EnableReceive() {
+  receiveEnabled_ = true;
+  if (!IsConnected()) return;
+  AsyncSelect(kAllNotices);
+  if (receivePending_) {
+    receivePending_ = false;
+    OnReceive(0);
+  }
+}
+
+void CQVSocket::ReArmNotices() {
+  AsyncSelect(0);
+  AsyncSelect(kAllNotices);
+}
+
+void CQVSocket::OnReceive(int error) {
+  lastError = error;
+  if (error) {
+    OnClose(error);
+    return;
+  }
+  if (!receiveEnabled_) {
+    receivePending_ = true;
+    return;
+  }
+  if (!IsConnected()) return;
+  u_long readable = 0;
+  if (ioctlsocket(Handle(), FIONREAD, &readable) != 0 || readable == 0) {
+    ReArmNotices();
+    return;
+  }
+  int readError = 0;
+  StreamReceiver::ReadFn read = [&](uint8_t* p, size_t n) -> long {
+    int got = Receive(p, static_cast<int>(n), 0);
+    if (got > 0) return got;
+    if (got == 0) return 0;
+    readError = WSAGetLastError();
+    return (readError == WSAEWOULDBLOCK || readError == WSAEINPROGRESS) ? StreamReceiver::kWouldBlock
+                                                                        : StreamReceiver::kReadError;
+  };
+  Message m;
+  switch (receiver_.Pump(readable, read, &m)) {
+    case StreamReceiver::Status::kNeedMore: return;
+    case StreamReceiver::Status::kMessage: break;
+    case StreamReceiver::Status::kPeerClosed:
+      TLOG("server closed the connection");
+      OnClose(0);  // a graceful end sets no platform error; a stale one must not be reported
+      return;
+    case StreamReceiver::Status::kReadError: OnClose(readError); return;
+    case StreamReceiver::Status::kNoMemory:
+      TLOG("out of memory for a received message of %u bytes", ReadLe32(receiver_.lastHeader() + 4));
+      OnClose(lastError);
+      return;
+    case StreamReceiver::Status::kTooLarge:
+      TLOG("received header claims a message too large to hold; connection ended");
+      OnClose(lastError);
+      return;
+    case StreamReceiver::Status::kDecompress:
+      TLOG("compressed message 0x%08X dropped: %s", ReadLe32(receiver_.lastHeader()),
+           DecompressResultText(receiver_.decompressResult()));
+      OnClose(lastError);
+      return;
+  }
+  Deliver(&m);
+}
+
+void CQVSocket::Deliver(Message* m) {
+  if (slots_.Offer(m)) return;
+  ++dispatchDepth_;
+  try {
+    OnMessage(*m);
+  } catch (...) {
+    TLOG("exception escaped the handler of message 0x%08X: ending", m->id());
+    TerminateProcess(GetCurrentProcess(), 0);
+  }
+  if (dispatchDepth_ > 0) --dispatchDepth_;
+}
+
+int CQVSocket::OnMessage(const Message& m) {
+  switch (m.id()) {
+    case kMsgPayloadTransform: {
+      std::string why;
+      if (!transforms_.Install(m.body(), m.bodySize(), &why)) {
+        TLOG("payload transform refused: %s; connection ended", why.c_str());
+        OnClose(lastError);
+      }
+      return 1;
+    }
+    default:
+      // The table notices are handled here once the table protocol is built.
+      return 0;
+  }
+}
+
+int CQVSocket::SendMsg(const uint8_t* msg, ReplyTo reply, uint32_t replyId) {
+  if (!IsConnected() || loginPending) return 0;
+  uint32_t requestId = 0;
+  if (msg) {
+    MsgHeader h;
+    ParseHeader(msg, kLongHeaderSize, &h);
+    requestId = h.id;
+    if (h.WholeSize() > kMaxSendSize) {
+      TLOG("message 0x%08X of %llu bytes not sent: larger than %u", h.id,
+           static_cast<unsigned long long>(h.WholeSize()), static_cast<unsigned>(kMaxSendSize));
+      ShowStringBox(kStrMessageTooLarge, MB_ICONINFORMATION);
+      return 0;
+    }
+    const int size = static_cast<int>(h.WholeSize());
+    if (Send(msg, size) != size) return 0;
+  }
+  if (reply.kind == ReplyTo::kNone) return 1;
+  if (!replyId) replyId = requestId | MSG_LONG_HEADER;
+  const bool keep = reply.kind == ReplyTo::kKeep;
+  const int slot = slots_.Acquire(replyId, keep);
+  if (slot < 0) {
+    TLOG("no free wait slot for 0x%08X: connection ended", replyId);
+    OnClose(lastError);
+    return 0;
+  }
+  const bool login = requestId == 256 || requestId == 512;
+  if (login) loginPending = true;
+  DWORD start = GetTickCount();
+  while (!slots_[slot].arrived) {
+    if (!IsConnected() || !WaitStep(&start, true)) {
+      slots_.Release(slot);
+      if (login) loginPending = false;  // a failed login wait must not block every later request
+      if (keep && IsConnected()) OnClose(lastError);
+      WSASetLastError(kErrWaitFailed);
+      return 0;
+    }
+  }
+  std::unique_ptr<Message> got = std::move(slots_[slot].reply);
+  slots_.Release(slot);
+  if (keep && reply.keep) *reply.keep = std::move(got);
+  if (login) loginPending = false;
+  return 1;
+}

@@ -1,0 +1,185 @@
+// CQVSocket: connecting, closing, leaving and the reports of a connection's end.
+#include "qv_socket_win.h"
+
+#include "lang_rsc_win.h"
+#include "log_file.h"
+#include "qvzip_win.h"
+#include "socket_init_win.h"
+
+int CQVSocket::socketVersionMajor_ = 0;
+
+bool CQVSocket::SocketInit() {
+  WSADATA data;
+  if (WSAStartup(MAKEWORD(2, 2), &data) != 0 && WSAStartup(MAKEWORD(1, 1), &data) != 0) return false;
+  socketVersionMajor_ = LOBYTE(data.wHighVersion);
+  return true;
+}
+
+CQVSocket::CQVSocket() {
+  receiver_.SetUncompressLoader(&QvZipUncompress);
+  ResetState();
+}
+
+CQVSocket::~CQVSocket() {
+  closing_ = true;
+  worker_.Abandon();
+  CloseSocket();
+}
+
+int CQVSocket::SetTimeout(int seconds) {
+  int old = timeoutSeconds_;
+  timeoutSeconds_ = seconds;
+  return old;
+}
+
+void CQVSocket::SetPortOverride(int port, uint32_t companion) {
+  portOverride_ = port;
+  portCompanion_ = companion;
+}
+
+void CQVSocket::SetMessageBoxHandlers(TextBoxHandler text, StringBoxHandler stringId) {
+  textHandler_ = text;
+  stringHandler_ = stringId;
+}
+
+int CQVSocket::AbortConnect() {
+  if (!worker_.running()) return 1;
+  worker_.Abandon();
+  return 0;
+}
+
+int CQVSocket::ConnectServer(const char* host, int port, int showErrorsNow) {
+  if (busy_) return 0;
+  Close();
+  busy_ = true;
+  reason = 0;
+  const int savedShowErrors = showErrors;
+  showErrors = showErrorsNow;
+  auto finish = [&](int ok) {
+    showErrors = savedShowErrors;
+    busy_ = false;
+    return ok;
+  };
+
+  // SOCKS settings come with the proxy negotiation; until then every connect is direct.
+  const bool viaProxy = false;
+  if (portOverride_ == 0) {
+    int p80 = P80Port(port);
+    if (p80 > 0) SetPortOverride(p80, 0);
+  }
+  const int targetPort = portOverride_ > 0 ? portOverride_ : port;
+
+  if (!worker_.Start(host ? host : "", targetPort, viaProxy ? kErrProxyUnreachable : 0)) {
+    lastError = static_cast<int>(GetLastError());
+    OnClose(lastError);
+    return finish(0);
+  }
+  DWORD start = GetTickCount();
+  while (worker_.state() == ConnectWorker::kRunning) {
+    if (!WaitStep(&start, true)) {
+      worker_.Abandon();
+      OnClose(lastError);
+      return finish(0);
+    }
+  }
+  if (worker_.state() != ConnectWorker::kConnected) {
+    lastError = worker_.error();
+    TLOG("connect to %s:%d failed, error %d", host ? host : "", targetPort, lastError);
+    worker_.Abandon();
+    OnClose(lastError);
+    return finish(0);
+  }
+  SOCKET s = worker_.TakeSocket();
+  worker_.Abandon();
+  if (!AttachConnected(s)) {
+    lastError = WSAGetLastError();
+    closesocket(s);
+    OnClose(lastError);
+    return finish(0);
+  }
+  if (portOverride_ > 0) {
+    std::vector<uint8_t> header = BuildP80Header(static_cast<uint32_t>(port), portCompanion_);
+    if (Send(header.data(), static_cast<int>(header.size())) != static_cast<int>(header.size())) {
+      OnClose(lastError);
+      return finish(0);
+    }
+  }
+  return finish(1);
+}
+
+bool CQVSocket::AttachConnected(SOCKET s) {
+  if (socketVersionMajor_ >= 2) {
+    linger l = {1, 5};
+    setsockopt(s, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&l), sizeof l);
+  }
+  return Attach(s, kAllNotices);
+}
+
+void CQVSocket::ResetState() {
+  lastError = kErrNeverConnected;
+  cancelled = 0;
+  slots_.Reset();
+  receiveEnabled_ = true;
+  receivePending_ = false;
+  receiver_.Reset();
+  dispatchDepth_ = 0;
+  loginPending = false;
+  transforms_.Reset();
+}
+
+void CQVSocket::Close() {
+  quitAllowed = 1;
+  closing_ = true;
+  worker_.Abandon();
+  CloseSocket();
+  ResetState();
+  closing_ = false;
+}
+
+void CQVSocket::OnCloseNotice(int error) {
+  if (error == 0 && receiveEnabled_) {
+    u_long readable = 0;
+    while (IsConnected() && receiveEnabled_ && ioctlsocket(Handle(), FIONREAD, &readable) == 0 && readable > 0) {
+      OnReceive(0);
+      u_long left = 0;
+      if (!IsConnected() || ioctlsocket(Handle(), FIONREAD, &left) != 0 || left >= readable) break;
+    }
+    if (!IsConnected()) return;  // a message handler or a receive failure ended it already
+  }
+  OnClose(error);
+}
+
+void CQVSocket::OnClose(int error) {
+  quitAllowed = 1;
+  lastError = error;
+  if (closing_) return;
+  const bool wasCancelled = cancelled != 0;
+  Close();
+  lastError = error;  // Close resets it; callers read why the connection ended
+  if (wasCancelled) cancelled = 1;
+  const UINT id = CloseErrorStringId(error);
+  TLOG("connection ended, error %d", error);
+  if (showErrors && !wasCancelled && id) ShowStringBox(id, MB_ICONEXCLAMATION);
+}
+
+void CQVSocket::OnServerDrop() {
+  if (!IsConnected()) return;
+  reason = 6;
+  OnClose(kErrAlreadyReported);
+}
+
+void CQVSocket::Leave() {
+  if (IsConnected()) {
+    std::vector<uint8_t> bye = BuildMessage(0x202, nullptr, 0);
+    Send(bye.data(), static_cast<int>(bye.size()));
+    if (socketVersionMajor_ >= 2) {
+      SOCKET s = Detach();
+      u_long blocking = 0;
+      ioctlsocket(s, FIONBIO, &blocking);
+      closesocket(s);  // linger: up to 5 s for the peer to take the rest
+    } else {
+      Sleep(2000);
+    }
+  }
+  Close();
+}
