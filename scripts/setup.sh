@@ -8,7 +8,7 @@ PKGS=(
   g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686
   wine wine32 wine64 xvfb xauth x11-utils locales fonts-wqy-microhei imagemagick
   libasound2:i386 libasound2-plugins:i386 alsa-utils
-  googletest libgtest-dev libgmock-dev zlib1g-dev
+  googletest libgtest-dev libgmock-dev zlib1g-dev libz-mingw-w64-dev
   nlohmann-json3-dev libstb-dev
   lame sox mpg123 libmpg123-dev
   chromium
