@@ -136,9 +136,15 @@ int CQVSocket::ReceiveExact(void* buf, int count, int flags) {
   receiveEnabled_ = wasEnabled;
   if (receiveEnabled_ && receivePending_ && IsConnected()) {
     receivePending_ = false;
-    Notify(FD_READ, 0);
+    PostReadNotice();
   }
   return ok;
+}
+
+void CQVSocket::PostReadNotice() {
+  // Re-selecting makes Winsock post a read notice when bytes are waiting; the caller's
+  // stack unwinds before it is handled.
+  ReArmNotices();
 }
 
 void CQVSocket::DisableReceive() {

@@ -5,6 +5,7 @@
 #include "log_file.h"
 #include "qvzip_win.h"
 #include "socket_init_win.h"
+#include "socks_settings_win.h"
 
 int CQVSocket::socketVersionMajor_ = 0;
 
@@ -61,15 +62,18 @@ int CQVSocket::ConnectServer(const char* host, int port, int showErrorsNow) {
     return ok;
   };
 
-  // SOCKS settings come with the proxy negotiation; until then every connect is direct.
-  const bool viaProxy = false;
+  const SocksSettings socks = ReadSocksSettings();
   if (portOverride_ == 0) {
     int p80 = P80Port(port);
     if (p80 > 0) SetPortOverride(p80, 0);
   }
-  const int targetPort = portOverride_ > 0 ? portOverride_ : port;
+  // The HTTP tunnel is not built yet: its configuration check always says "no tunnel", so an
+  // enabled SOCKS setting applies to every socket.
+  const bool viaProxy = UsesSocks(socks);
+  const std::string target = viaProxy ? socks.server : std::string(host ? host : "");
+  const int targetPort = viaProxy ? socks.port : (portOverride_ > 0 ? portOverride_ : port);
 
-  if (!worker_.Start(host ? host : "", targetPort, viaProxy ? kErrProxyUnreachable : 0)) {
+  if (!worker_.Start(target, targetPort, viaProxy ? kErrProxyUnreachable : 0)) {
     lastError = static_cast<int>(GetLastError());
     OnClose(lastError);
     return finish(0);
@@ -84,7 +88,7 @@ int CQVSocket::ConnectServer(const char* host, int port, int showErrorsNow) {
   }
   if (worker_.state() != ConnectWorker::kConnected) {
     lastError = worker_.error();
-    TLOG("connect to %s:%d failed, error %d", host ? host : "", targetPort, lastError);
+    TLOG("connect to %s:%d failed, error %d", target.c_str(), targetPort, lastError);
     worker_.Abandon();
     OnClose(lastError);
     return finish(0);
@@ -97,6 +101,13 @@ int CQVSocket::ConnectServer(const char* host, int port, int showErrorsNow) {
     OnClose(lastError);
     return finish(0);
   }
+  if (viaProxy) {
+    std::unique_ptr<Handshake> h = MakeUserProxyHandshake(socks, host ? host : "", port, portOverride_);
+    if (!h || !RunHandshake(*h)) {
+      OnClose(lastError);
+      return finish(0);
+    }
+  }
   if (portOverride_ > 0) {
     std::vector<uint8_t> header = BuildP80Header(static_cast<uint32_t>(port), portCompanion_);
     if (Send(header.data(), static_cast<int>(header.size())) != static_cast<int>(header.size())) {
@@ -105,6 +116,50 @@ int CQVSocket::ConnectServer(const char* host, int port, int showErrorsNow) {
     }
   }
   return finish(1);
+}
+
+int CQVSocket::RunHandshake(Handshake& h) {
+  // Between two exact reads a pending read notice must not take the proxy's next reply as
+  // game messages: the ordinary receive stays off for the whole handshake.
+  const bool wasEnabled = receiveEnabled_;
+  receiveEnabled_ = false;
+  const int ok = DriveHandshake(h);
+  receiveEnabled_ = wasEnabled;
+  if (receiveEnabled_ && receivePending_ && IsConnected()) {
+    receivePending_ = false;
+    PostReadNotice();
+  }
+  return ok;
+}
+
+int CQVSocket::DriveHandshake(Handshake& h) {
+  auto fail = [&](const char* what) {
+    lastError = cancelled ? kErrCancelled : kErrProxyRefused;
+    TLOG("proxy handshake: %s failed in state %s", what, h.StateName());
+    return 0;
+  };
+  HandshakeStep step = h.Next(nullptr, 0);
+  std::vector<uint8_t> buf;
+  for (;;) {
+    switch (step.kind) {
+      case HandshakeStep::kSend:
+        if (Send(step.bytes.data(), static_cast<int>(step.bytes.size())) != static_cast<int>(step.bytes.size()))
+          return fail("send");
+        step = h.Next(nullptr, 0);
+        break;
+      case HandshakeStep::kReceive:
+        buf.assign(step.count, 0);
+        if (!ReceiveExact(buf.data(), static_cast<int>(step.count))) return fail("receive");
+        step = h.Next(buf.data(), buf.size());
+        break;
+      case HandshakeStep::kDone:
+        return 1;
+      case HandshakeStep::kFailed:
+        lastError = cancelled ? kErrCancelled : (step.error ? step.error : kErrProxyRefused);
+        TLOG("proxy handshake refused in state %s: %s", h.StateName(), step.cause.c_str());
+        return 0;
+    }
+  }
 }
 
 bool CQVSocket::AttachConnected(SOCKET s) {

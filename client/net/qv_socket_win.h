@@ -11,6 +11,7 @@
 #include <string>
 
 #include "connect_worker_win.h"
+#include "handshake.h"
 #include "msg_header.h"
 #include "payload_transform.h"
 #include "socket_errors.h"
@@ -67,6 +68,14 @@ class CQVSocket : public winfx::AsyncSocket {
   void SetMessageBoxHandlers(TextBoxHandler text, StringBoxHandler stringId);
   bool IsCancelled() const { return cancelled != 0; }
   void SetCancelFlag(volatile LONG* flag) { cancelFlag_ = flag; }
+  void ClearCancelFlag() {
+    if (cancelFlag_) InterlockedExchange(cancelFlag_, 0);
+  }
+
+  // Drives a proxy handshake over this connection with Send and ReceiveExact (so it waits
+  // with the socket's time-out and can be cancelled). 1 when done; otherwise 0 with lastError
+  // 10202, or 10200 when the user cancelled. The connection is left open.
+  int RunHandshake(Handshake& h);
   bool IsConnected() const { return Handle() != INVALID_SOCKET; }
 
   // One step of every blocking wait: time-out, cancel, then one pumped message (1 ms sleep
@@ -101,6 +110,9 @@ class CQVSocket : public winfx::AsyncSocket {
 
  private:
   bool AttachConnected(SOCKET s);
+  int DriveHandshake(Handshake& h);
+  // Replays a read notice that arrived while receiving was off.
+  void PostReadNotice();
   void ReArmNotices();
   void CancelModeToChildren();
 

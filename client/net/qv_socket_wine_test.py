@@ -8,8 +8,23 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "tablesrv"))
+import proxy_peers  # noqa: E402
 import tablesrv  # noqa: E402
 import wintest  # noqa: E402
+
+PROXY_KEY = r"HKCU\Software\Qorvan\Game\Share\Proxy"
+
+
+def set_socks(server, port, version, user="", password=""):
+    values = [("ProxyEnable", "REG_DWORD", "1"), ("SocksServer", "REG_SZ", server),
+              ("SocksPort", "REG_DWORD", str(port)), ("SocksVersion", "REG_DWORD", str(version)),
+              ("UserName", "REG_SZ", user), ("Password", "REG_SZ", password)]
+    for name, kind, data in values:
+        wintest.run(["reg", "add", PROXY_KEY, "/v", name, "/t", kind, "/d", data, "/f"])
+
+
+def clear_socks():
+    wintest.run(["reg", "delete", PROXY_KEY, "/f"])
 
 
 class Probe:
@@ -200,6 +215,39 @@ class Failures(unittest.TestCase):
                 self.assertRegex(p.out, r"end connected 0 ", what)
                 if what == "length word larger than the data":
                     self.assertEqual(1, len(p.messages()), p.out)  # the shorter result is what counts
+
+
+class Socks(unittest.TestCase):
+    """ConnectServer through the user's SOCKS5 proxy (microsocks with user name and password)."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.proxy = proxy_peers.start_socks5_auth()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.proxy.stop()
+
+    def tearDown(self):
+        clear_socks()
+
+    def test_messages_flow_through_the_proxy(self):
+        set_socks("127.0.0.1", self.proxy.port, 5, proxy_peers.USER, proxy_peers.PASSWORD)
+        p = Probe("send 0x229 body=text:via\nexpect 0x202 timeout=20\nwait-close 20\n", ["count:1", "leave"])
+        self.assertIn("connect 1", p.out)
+        self.assertEqual("via".encode().hex(), p.messages()[0][4], p.out)
+        self.assertTrue(p.server_saw("expected 0x00000202"), p.server.lines)
+
+    def test_wrong_password_gives_10202_and_an_unreachable_proxy_10201(self):
+        set_socks("127.0.0.1", self.proxy.port, 5, proxy_peers.USER, "wrong")
+        p = Probe("wait-close 5\n", [])
+        self.assertIn("connect 0", p.out)
+        self.assertIn("lastError 10202", p.out)
+        self.assertIn("box 29905", p.out)
+        set_socks("127.0.0.1", free_port(), 5)
+        p = Probe("wait-close 5\n", [])
+        self.assertIn("lastError 10201", p.out)
+        self.assertIn("box 29904", p.out)
 
 
 class Ticket(unittest.TestCase):
