@@ -1,0 +1,90 @@
+// "QVGIFTGA.dll", TGA half: a decoded picture kept behind a handle with its header values.
+#include <windows.h>
+
+#include "codec_bitmap_win.h"
+#include "codec_handles.h"
+#include "image_codec.h"
+
+namespace {
+
+struct TgaDoc {
+  CodecImage image;
+  TgaInfo info;
+  std::vector<uint8_t> alpha;  // one byte per pixel when the file carries alpha
+};
+
+CodecHandleTable<TgaDoc> g_tgas;
+
+TgaDoc* Open(const uint8_t* data, DWORD size) {
+  TgaDoc* doc = new TgaDoc;
+  if (!data || !TgaReadInfo(data, size, &doc->info) || !CodecDecode(CodecKind::Tga, data, size, &doc->image)) {
+    delete doc;
+    return nullptr;
+  }
+  if (doc->info.pixelDepth == 32 || (doc->info.pixelDepth == 16 && (data[17] & 0x0F))) {
+    doc->alpha.resize(doc->image.rgba.size() / 4);
+    for (size_t i = 0; i < doc->alpha.size(); ++i) doc->alpha[i] = doc->image.rgba[i * 4 + 3];
+  }
+  return g_tgas.Add(doc);
+}
+
+}  // namespace
+
+extern "C" {
+
+__declspec(dllexport) HANDLE WINAPI LoadTGAFile(const char* path) {
+  std::vector<uint8_t> bytes;
+  if (!CodecReadFile(path, &bytes)) return nullptr;
+  return Open(bytes.data(), static_cast<DWORD>(bytes.size()));
+}
+
+__declspec(dllexport) HANDLE WINAPI LoadTgaFromMem(const BYTE* data, DWORD size) { return Open(data, size); }
+
+// A bitmap of the picture (the caller owns it).
+__declspec(dllexport) HBITMAP WINAPI CreateBitmapFromTGA(HANDLE handle) {
+  TgaDoc* doc = g_tgas.Find(handle);
+  return doc ? CodecBitmapFromImage(doc->image) : nullptr;
+}
+
+__declspec(dllexport) void WINAPI CloseTGAHandle(HANDLE handle) { delete g_tgas.Remove(handle); }
+
+__declspec(dllexport) DWORD WINAPI GetTgaWidth(HANDLE handle) {
+  TgaDoc* doc = g_tgas.Find(handle);
+  return doc ? static_cast<DWORD>(doc->image.width) : 0;
+}
+
+__declspec(dllexport) DWORD WINAPI GetTgaHeight(HANDLE handle) {
+  TgaDoc* doc = g_tgas.Find(handle);
+  return doc ? static_cast<DWORD>(doc->image.height) : 0;
+}
+
+// Colour map entries in the file (0 without a colour map).
+__declspec(dllexport) DWORD WINAPI GetTgaPalNum(HANDLE handle) {
+  TgaDoc* doc = g_tgas.Find(handle);
+  return doc ? static_cast<DWORD>(doc->info.paletteEntries) : 0;
+}
+
+__declspec(dllexport) DWORD WINAPI GetTgaPixelDepth(HANDLE handle) {
+  TgaDoc* doc = g_tgas.Find(handle);
+  return doc ? static_cast<DWORD>(doc->info.pixelDepth) : 0;
+}
+
+// Top-down RGBA, width x height x 4 bytes, valid until the handle is closed.
+__declspec(dllexport) const BYTE* WINAPI GetTgaGetImageData(HANDLE handle) {
+  TgaDoc* doc = g_tgas.Find(handle);
+  return doc ? doc->image.rgba.data() : nullptr;
+}
+
+// The colour map bytes as stored in the file, or null.
+__declspec(dllexport) const BYTE* WINAPI GetTgaGetImagePalData(HANDLE handle) {
+  TgaDoc* doc = g_tgas.Find(handle);
+  return doc && !doc->info.palette.empty() ? doc->info.palette.data() : nullptr;
+}
+
+// One alpha byte per pixel (top-down), or null when the file has no alpha.
+__declspec(dllexport) const BYTE* WINAPI GetTgaGetImageAlphaData(HANDLE handle) {
+  TgaDoc* doc = g_tgas.Find(handle);
+  return doc && !doc->alpha.empty() ? doc->alpha.data() : nullptr;
+}
+
+}  // extern "C"
