@@ -18,7 +18,7 @@ using std::min;
 #include "log_file.h"
 #include "registry_win.h"
 #include "resource_library_win.h"
-#include "qv_socket_win.h"
+#include "well_proxy_socket_win.h"
 #include "socket_init_win.h"
 
 bool ParseLaunchInfo();
@@ -120,7 +120,7 @@ bool CTessaroApp::JoinTable() {
   // loading window up as long as the start waited before, and end without a window. Boxes stay
   // off here: the login will report its own failures.
   const DWORD start = GetTickCount();
-  static CQVSocket tableSocket;
+  static CWellProxySocket tableSocket;  // direct or through the relay, as the route decides
   TLOG("connecting to the room server %s:%u", info.roomIp, info.roomPort);
   if (tableSocket.ConnectServer(info.roomIp, info.roomPort, 0))
     TLOG("connected to the room server %s:%u", info.roomIp, info.roomPort);

@@ -1,0 +1,207 @@
+// The real socket under Wine against real proxies (tests/proxy_peers.py starts them):
+// the user's SOCKS proxy as the registry names it, and the relay route of CWellProxySocket.
+#include "well_proxy_socket_win.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "socks_settings_win.h"
+#include "log_file.h"
+#include "well_proxy_names.h"
+
+CLogFile g_logFile("well_proxy_socket_wine_test.log");
+
+namespace {
+
+const char kProxyKey[] = "Software\\Qorvan\\Game\\Share\\Proxy";
+const std::string kGreeting("GAME\x01\x02", 6);
+
+int Port(const char* name) {
+  const char* v = std::getenv((std::string("TESS_") + name + "_PORT").c_str());
+  return v ? std::atoi(v) : 0;
+}
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A Unix path from the environment as Wine's Z: drive shows it.
+std::string WinePath(const std::string& unix) {
+  std::string path = "Z:" + unix;
+  for (char& c : path) if (c == '/') c = '\\';
+  return path;
+}
+
+// The user's proxy settings for one test; deleted afterwards.
+class ProxyRegistry {
+ public:
+  ProxyRegistry() { RegCreateKeyExA(HKEY_CURRENT_USER, kProxyKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr); }
+  ~ProxyRegistry() {
+    for (const char* name : {"ProxyEnable", "SocksVersion", "SocksServer", "SocksPort", "UserName", "Password"})
+      RegDeleteValueA(key_, name);
+    RegCloseKey(key_);
+  }
+  void Socks(int version, int port, const std::string& user = "", const std::string& password = "") {
+    Dword("ProxyEnable", 1);
+    Dword("SocksVersion", version);
+    String("SocksServer", "127.0.0.1");
+    Dword("SocksPort", port);
+    String("UserName", user);
+    String("Password", password);
+  }
+
+ private:
+  void Dword(const char* name, DWORD v) { RegSetValueExA(key_, name, 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4); }
+  void String(const char* name, const std::string& v) {
+    RegSetValueExA(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(v.c_str()), static_cast<DWORD>(v.size() + 1));
+  }
+  HKEY key_ = nullptr;
+};
+
+std::string GreetingAndEcho(CQVSocket& s) {
+  std::string got(kGreeting.size(), '\0');
+  if (!s.ReceiveExact(&got[0], static_cast<int>(got.size()))) return "<no greeting>";
+  if (s.Send("ping", 4) != 4) return "<send failed>";
+  std::string echo(4, '\0');
+  if (!s.ReceiveExact(&echo[0], 4)) return "<no echo>";
+  return got + "|" + echo;
+}
+
+class SocketPeerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { CQVSocket::SocketInit(); }
+  void SetUp() override {
+    if (!Port("GAME")) GTEST_SKIP() << "run through tests/proxy_peers.py";
+  }
+};
+
+TEST_F(SocketPeerTest, UserSocksProxyFromTheRegistry) {
+  struct {
+    const char* what;
+    int version;
+    const char* peer;
+    std::string user, password;
+    int lastError;  // 0: connects
+  } cases[] = {
+      {"SOCKS5 without authentication", 5, "DANTE", "", "", 0},
+      {"SOCKS5 user/password", 5, "SOCKS5_AUTH", Env("TESS_PROXY_USER"), Env("TESS_PROXY_PASS"), 0},
+      {"SOCKS5 wrong password", 5, "SOCKS5_AUTH", Env("TESS_PROXY_USER"), "wrong", 10202},
+      {"SOCKS4", 4, "SOCKS4A", "", "", 0},
+      {"SOCKS4 to SOCKS5-only proxy", 4, "SOCKS5_AUTH", "", "", 10202},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProxyRegistry registry;
+    registry.Socks(c.version, Port(c.peer), c.user, c.password);
+    CQVSocket socket;
+    const int ok = socket.ConnectServer("127.0.0.1", Port("GAME"), 0);
+    if (c.lastError == 0) {
+      ASSERT_EQ(1, ok) << socket.lastError;
+      EXPECT_EQ(kGreeting + "|ping", GreetingAndEcho(socket));
+    } else {
+      EXPECT_EQ(0, ok);
+      EXPECT_EQ(c.lastError, socket.lastError);
+    }
+    socket.Close();
+  }
+}
+
+TEST_F(SocketPeerTest, UnreachableProxyGives10201) {
+  // A port nobody listens on: bind one, then let it go.
+  SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  int len = sizeof a;
+  getsockname(probe, reinterpret_cast<sockaddr*>(&a), &len);
+  closesocket(probe);
+  ProxyRegistry registry;
+  registry.Socks(5, ntohs(a.sin_port));
+  CQVSocket socket;
+  EXPECT_EQ(0, socket.ConnectServer("127.0.0.1", Port("GAME"), 0));
+  EXPECT_EQ(10201, socket.lastError);
+}
+
+TEST_F(SocketPeerTest, Socks4ToANameSendsTheLogonName) {
+  ProxyRegistry registry;
+  registry.Socks(4, Port("SOCKS4A"));
+  CQVSocket socket;
+  ASSERT_EQ(1, socket.ConnectServer("localhost", Port("GAME"), 0)) << socket.lastError;
+  EXPECT_EQ(kGreeting + "|ping", GreetingAndEcho(socket));
+  const std::string expected = "(user b'" + LogonUserName() + "') authorized";
+  std::string log;
+  for (int i = 0; i < 200 && log.find(expected) == std::string::npos; ++i) {
+    Sleep(10);
+    log = ReadFile(WinePath(Env("TESS_SOCKS4A_LOG")));
+  }
+  EXPECT_NE(std::string::npos, log.find(expected)) << log;
+}
+
+class RelaySocketTest : public SocketPeerTest {
+ protected:
+  void SetUp() override {
+    SocketPeerTest::SetUp();
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    share_ = std::string(temp) + "tess_relay_" + std::to_string(GetCurrentProcessId()) + "\\";
+    CreateDirectoryA(share_.c_str(), nullptr);
+    const std::string game = std::to_string(Port("GAME"));
+    std::ofstream(share_ + "langrsc.ini") << "[WellProxy]\r\n1=127.0.0.1;" << game << "\r\n";
+    std::ofstream(share_ + "WellProxy.dat") << "[Debug]\r\nlog=1\r\n[" << ScrambleName(game) << "]\r\n"
+                                            << ScrambleName("127.0.0.1") << "=1\r\n";
+    settings_.shareFolder = share_;
+    settings_.relayPort = Port("SOCKS5_AUTH");
+    settings_.wellUser = Env("TESS_PROXY_USER");
+    settings_.wellPwd = Env("TESS_PROXY_PASS");
+    settings_.log = 1;
+  }
+  void TearDown() override {
+    for (const char* f : {"langrsc.ini", "WellProxy.dat", "WellProxy.log"}) DeleteFileA((share_ + f).c_str());
+    RemoveDirectoryA(share_.c_str());
+  }
+  std::string share_;
+  WellProxySettings settings_;
+};
+
+TEST_F(RelaySocketTest, RelayOnlyServerThroughTheRelayProxy) {
+  {
+    CWellProxySocket socket(settings_);
+    ASSERT_EQ(1, socket.ConnectServer("127.0.0.1", Port("GAME"), 0)) << socket.lastError;
+    EXPECT_EQ(kGreeting + "|ping", GreetingAndEcho(socket));
+    socket.Close();
+  }
+  const std::string log = ReadFile(share_ + "WellProxy.log");
+  EXPECT_NE(std::string::npos, log.find("[连接]此游戏服务器连接使用互联代理方式")) << log;
+  EXPECT_NE(std::string::npos, log.find("[连接]当前使用互联代理连接 GSIP:127.0.0.1:" + std::to_string(Port("GAME")))) << log;
+}
+
+TEST_F(RelaySocketTest, RefusedRelayFallsBackToDirect) {
+  settings_.wellPwd = "wrong";
+  {
+    CWellProxySocket socket(settings_);
+    ASSERT_EQ(1, socket.ConnectServer("127.0.0.1", Port("GAME"), 1)) << socket.lastError;
+    EXPECT_EQ(1, socket.showErrors);  // boxes back on after the quiet relay attempt
+    EXPECT_EQ(kGreeting + "|ping", GreetingAndEcho(socket));
+    socket.Close();
+  }
+  const std::string log = ReadFile(share_ + "WellProxy.log");
+  EXPECT_NE(std::string::npos, log.find("[连接]Socket5代理协议发送失败切回直连方式")) << log;
+  EXPECT_NE(std::string::npos, log.find("[连接]直连方式连接成功 GSIP:127.0.0.1:")) << log;
+}
+
+}  // namespace
