@@ -5,12 +5,10 @@
 Prints: start-up to the first painted page, address to painted page, frames a second of an
 animated page, CPU of the pane's processes meanwhile and their memory (proportional set size).
 """
-import base64
+import fcntl
 import glob
 import json
 import os
-import socket
-import struct
 import subprocess
 import sys
 import tempfile
@@ -25,7 +23,7 @@ CHROMIUM = "/usr/lib/chromium/chromium"
 FLAGS = ["--headless=new", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
          "--disable-background-networking", "--disable-component-update", "--disable-sync",
          "--disable-extensions", "--disable-popup-blocking", "--mute-audio", "--hide-scrollbars",
-         "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0",
+         "--remote-debugging-pipe",
          "--off-screen-rendering-enabled", "--background-color=black"]
 TICK = os.sysconf("SC_CLK_TCK")
 
@@ -68,18 +66,12 @@ def pss_mb(pids):
 
 
 class DevTools:
-    """Just enough WebSocket and DevTools for the comparison run."""
+    """Just enough of DevTools over Chromium's pipe (descriptors 3 and 4) for the comparison run."""
 
-    def __init__(self, port, path):
-        self.sock = socket.create_connection(("127.0.0.1", port))
-        key = base64.b64encode(os.urandom(16)).decode()
-        self.sock.sendall(("GET %s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nUpgrade: websocket\r\n"
-                           "Connection: Upgrade\r\nSec-WebSocket-Key: %s\r\nSec-WebSocket-Version: 13\r\n\r\n"
-                           % (path, port, key)).encode())
+    def __init__(self, to_chromium, from_chromium):
+        self.to = to_chromium
+        self.src = from_chromium
         self.buf = b""
-        while b"\r\n\r\n" not in self.buf:
-            self.buf += self.sock.recv(4096)
-        self.buf = self.buf.split(b"\r\n\r\n", 1)[1]
         self.next_id = 1
 
     def send(self, method, params=None, session=None):
@@ -87,40 +79,17 @@ class DevTools:
         if session:
             msg["sessionId"] = session
         self.next_id += 1
-        data = json.dumps(msg).encode()
-        mask = os.urandom(4)
-        n = len(data)
-        head = bytes([0x81]) + (bytes([0x80 | n]) if n < 126 else bytes([0xFE]) + struct.pack(">H", n)
-                                if n < 65536 else bytes([0xFF]) + struct.pack(">Q", n))
-        self.sock.sendall(head + mask + bytes(b ^ mask[i % 4] for i, b in enumerate(data)))
+        os.write(self.to, json.dumps(msg).encode() + b"\0")
         return msg["id"]
 
-    def _need(self, n):
-        while len(self.buf) < n:
-            chunk = self.sock.recv(1 << 16)
+    def receive(self):
+        while b"\0" not in self.buf:
+            chunk = os.read(self.src, 1 << 16)
             if not chunk:
                 raise EOFError
             self.buf += chunk
-
-    def receive(self):
-        message = b""
-        while True:
-            self._need(2)
-            fin, n = self.buf[0] & 0x80, self.buf[1] & 0x7F
-            pos = 2
-            if n == 126:
-                self._need(4)
-                n = struct.unpack(">H", self.buf[2:4])[0]
-                pos = 4
-            elif n == 127:
-                self._need(10)
-                n = struct.unpack(">Q", self.buf[2:10])[0]
-                pos = 10
-            self._need(pos + n)
-            message += self.buf[pos:pos + n]
-            self.buf = self.buf[pos + n:]
-            if fin:
-                return json.loads(message)
+        message, self.buf = self.buf.split(b"\0", 1)
+        return json.loads(message)
 
     def call(self, method, params=None, session=None):
         want = self.send(method, params, session)
@@ -130,18 +99,27 @@ class DevTools:
                 return m.get("result", {})
 
 
+def high_fd(fd):
+    moved = fcntl.fcntl(fd, fcntl.F_DUPFD, 10)
+    os.close(fd)
+    return moved
+
+
 def anchor(base):
     """Chromium alone: start, screencast the same pages, same figures."""
     profile = tempfile.mkdtemp(prefix="webpane-anchor-")
     t0 = time.time()
-    proc = subprocess.Popen([CHROMIUM] + FLAGS + ["--user-data-dir=" + profile, "about:blank"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # As the pane starts it: through /bin/sh, the pipe's ends on descriptors 3 and 4.
+    cmd_r, cmd_w = os.pipe()
+    out_r, out_w = os.pipe()
+    cmd_r, out_w = high_fd(cmd_r), high_fd(out_w)  # clear of 3 and 4 themselves
+    proc = subprocess.Popen(["/bin/sh", "-c", 'exec "$@" 3<&%d 4>&%d %d<&- %d>&-' % (cmd_r, out_w, cmd_r, out_w),
+                             "sh", CHROMIUM] + FLAGS + ["--user-data-dir=" + profile, "about:blank"],
+                            pass_fds=(cmd_r, out_w), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(cmd_r)
+    os.close(out_w)
     try:
-        port_file = os.path.join(profile, "DevToolsActivePort")
-        while not os.path.exists(port_file) or open(port_file).read().count("\n") < 1:
-            time.sleep(0.01)
-        port, path = open(port_file).read().split("\n")[:2]
-        dt = DevTools(int(port), path)
+        dt = DevTools(cmd_w, out_r)
         target = dt.call("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = dt.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
         dt.call("Page.enable", session=session)
@@ -187,6 +165,8 @@ def anchor(base):
         print("anchor anim fps %.1f cpu %.0f%% (of one core) pss %.0f MB"
               % (frames / secs, 100 * (cpu_seconds(pids) - cpu0) / secs, pss_mb(pids)))
     finally:
+        os.close(cmd_w)
+        os.close(out_r)
         proc.terminate()
         proc.wait()
         subprocess.call(["rm", "-rf", profile])

@@ -1,7 +1,7 @@
 // The engine's sub-process launcher: finds Chromium, starts it for the pane and keeps it tied
-// to the host process. Under Wine, Chromium is a Linux program that Wine gives no process
-// handle for, so a small shell watchdog ends it when the host's Linux process is gone; on
-// Windows a job object does the same.
+// to the host process. Chromium is a Linux program that Wine gives no process handle for, so a
+// small shell watchdog starts it with its DevTools pipe and ends it when the host's Linux
+// process is gone.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chromium_args.h"
+#include "handles_win.h"
 #include "launcher_args.h"
 #include "log_file.h"
 #include "wine_host_win.h"
@@ -28,23 +29,13 @@ std::wstring EnvW(const wchar_t* name) {
   return n && n < MAX_PATH ? std::wstring(buf) : std::wstring();
 }
 
-// Under Wine the Linux path of Chromium; on Windows the Windows path of chrome.exe.
-std::string FindChromium(bool wine) {
+// The Linux path of Chromium.
+std::string FindChromium() {
   const std::wstring configured = EnvW(L"WEBPANE_CHROMIUM");
   if (!configured.empty()) return WideToUtf8(configured);
-  if (wine) {
-    for (const char* p : {"/usr/lib/chromium/chromium", "/usr/bin/chromium"}) {
-      const std::wstring dos = DosPathOf(p);
-      if (!dos.empty() && FileExists(dos)) return p;
-    }
-    return std::string();
-  }
-  for (const wchar_t* base : {L"ProgramFiles", L"ProgramFiles(x86)", L"LocalAppData"}) {
-    const std::wstring root = EnvW(base);
-    if (root.empty()) continue;
-    for (const wchar_t* rest : {L"\\Google\\Chrome\\Application\\chrome.exe", L"\\Chromium\\Application\\chrome.exe"}) {
-      if (FileExists(root + rest)) return WideToUtf8(root + rest);
-    }
+  for (const char* p : {"/usr/lib/chromium/chromium", "/usr/bin/chromium"}) {
+    const std::wstring dos = DosPathOf(p);
+    if (!dos.empty() && FileExists(dos)) return p;
   }
   return std::string();
 }
@@ -61,19 +52,18 @@ bool StartProcess(const std::wstring& application, std::vector<std::string> args
 // Creates <profile>\webpane.stop once the host is gone, which ends the shell watchdog's
 // Chromium; returns when Chromium has ended on its own (the watchdog removed the folder).
 int WatchHost(const LauncherArgs& a) {
-  HANDLE host = OpenProcess(SYNCHRONIZE, FALSE, a.host_pid);
+  winfx::UniqueHandle host(OpenProcess(SYNCHRONIZE, FALSE, a.host_pid));
   if (!host) {
     TLOG("host process %lu not found (%lu)", a.host_pid, GetLastError());
     return 3;
   }
   const std::wstring profile = Utf8ToWide(a.profile_dir);
-  while (WaitForSingleObject(host, 200) == WAIT_TIMEOUT) {
+  while (WaitForSingleObject(host.get(), 200) == WAIT_TIMEOUT) {
     if (GetFileAttributesW(profile.c_str()) == INVALID_FILE_ATTRIBUTES) break;
   }
-  HANDLE stop = CreateFileW((profile + L"\\webpane.stop").c_str(), GENERIC_WRITE, 0, nullptr,
-                            CREATE_ALWAYS, 0, nullptr);
-  if (stop != INVALID_HANDLE_VALUE) CloseHandle(stop);
-  CloseHandle(host);
+  const HANDLE stop = CreateFileW((profile + L"\\webpane.stop").c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, 0, nullptr);
+  winfx::UniqueHandle closer(stop == INVALID_HANDLE_VALUE ? nullptr : stop);
   return 0;
 }
 
@@ -99,42 +89,8 @@ int RunUnderWine(const LauncherArgs& a, const std::string& chromium) {
     return 4;
   }
   // Wine starts Linux programs without giving their handles back.
-  if (pi.hProcess) CloseHandle(pi.hProcess);
-  if (pi.hThread) CloseHandle(pi.hThread);
+  winfx::UniqueHandle process(pi.hProcess), thread(pi.hThread);
   return watch_here ? WatchHost(a) : 0;
-}
-
-int RunOnWindows(const LauncherArgs& a, const std::string& chromium) {
-  HANDLE host = OpenProcess(SYNCHRONIZE, FALSE, a.host_pid);
-  if (!host) {
-    TLOG("host process %lu not found (%lu)", a.host_pid, GetLastError());
-    return 3;
-  }
-  HANDLE job = CreateJobObjectW(nullptr, nullptr);
-  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
-  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-  SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-  std::vector<std::string> args = {chromium};
-  args.insert(args.end(), a.chromium_args.begin(), a.chromium_args.end());
-  PROCESS_INFORMATION pi = {};
-  if (!StartProcess(Utf8ToWide(chromium), args, CREATE_SUSPENDED | CREATE_NO_WINDOW, &pi)) {
-    TLOG("starting %s failed (%lu)", chromium.c_str(), GetLastError());
-    CloseHandle(job);
-    CloseHandle(host);
-    return 4;
-  }
-  AssignProcessToJobObject(job, pi.hProcess);
-  ResumeThread(pi.hThread);
-  CloseHandle(pi.hThread);
-  const std::wstring stop = Utf8ToWide(a.profile_dir) + L"\\webpane.stop";
-  HANDLE waits[2] = {host, pi.hProcess};
-  while (WaitForMultipleObjects(2, waits, FALSE, 200) == WAIT_TIMEOUT && !FileExists(stop)) {
-  }
-  CloseHandle(job);  // ends Chromium and all its children
-  WaitForSingleObject(pi.hProcess, 5000);
-  CloseHandle(pi.hProcess);
-  CloseHandle(host);
-  return 0;
 }
 
 }  // namespace
@@ -152,11 +108,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     TLOG("launcher: %s", error.c_str());
     return 2;
   }
-  const bool wine = UnderWine();
-  const std::string chromium = FindChromium(wine);
+  if (!UnderWine()) {
+    // The DevTools pipe is a pair of FIFOs that the Linux shell ties to Chromium.
+    TLOG("launcher: the DevTools pipe needs Wine; not started");
+    return 6;
+  }
+  const std::string chromium = FindChromium();
   if (chromium.empty()) {
     TLOG("launcher: no Chromium found");
     return 5;
   }
-  return wine ? RunUnderWine(args, chromium) : RunOnWindows(args, chromium);
+  return RunUnderWine(args, chromium);
 }

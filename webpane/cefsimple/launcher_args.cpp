@@ -57,11 +57,21 @@ bool ParseLauncherArgs(const std::vector<std::string>& argv, LauncherArgs* out,
   return true;
 }
 
+const char kDevToolsFolder[] = "devtools";
+const char kDevToolsIn[] = "in";
+const char kDevToolsOut[] = "out";
+const char kDevToolsReady[] = "ready";
+
 const char kWatchdogScript[] =
-    "exec >/dev/null 2>&1 </dev/null; h=$1; d=$2; shift 2; "
+    "exec >/dev/null 2>&1 </dev/null; h=$1; d=$2; shift 2; p=\"$d/devtools\"; umask 077; "
+    // The profile holds cookies and the FIFOs drive the page: nobody else may enter either.
+    // mkdir fails on a folder that is already there, so nobody can have prepared one.
+    "chmod 700 \"$d\" && mkdir -m 700 \"$p\" && mkfifo -m 600 \"$p/in\" \"$p/out\" "
+    "|| { rm -rf \"$d\"; exit 1; }; "
     // A process that ended but was not reaped yet (a zombie) counts as gone.
     "alive() { kill -0 \"$1\" && ! grep -q '^State:.Z' \"/proc/$1/status\"; }; "
-    "\"$@\" & c=$!; echo $c >\"$d/chromium.pid\"; "
+    "( exec 4>\"$p/out\" 3<\"$p/in\"; : >\"$p/ready\"; exec \"$@\" ) & c=$!; "
+    "echo $c >\"$d/chromium.pid\"; "
     "while alive \"$h\" && alive \"$c\" && [ ! -e \"$d/webpane.stop\" ]; do sleep 0.2; done; "
     "kill \"$c\"; wait \"$c\"; "
     // Chromium's helpers may still be writing while they end: try the removal a few times.

@@ -18,6 +18,16 @@ bool ParseLauncherArgs(const std::vector<std::string>& argv, LauncherArgs* out,
                        std::string* error);
 
 // /bin/sh script run as: sh -c <script> sh <host unix pid> <profile> <chromium> <args...>.
-// Starts Chromium, records its pid in <profile>/chromium.pid and ends it when the host
-// process is gone or <profile>/webpane.stop appears; then removes the profile folder.
+// Makes the profile folder private, creates the DevTools FIFOs <profile>/devtools/in and
+// <profile>/devtools/out in a folder only the user may enter, starts Chromium with descriptor 4
+// writing to "out" and descriptor 3 reading "in" (opened in that order: the host opens "out"
+// for reading first), writes <profile>/devtools/ready once both are open, records Chromium's
+// pid in <profile>/chromium.pid and ends it when the host process is gone or
+// <profile>/webpane.stop appears; then removes the profile folder with the FIFOs.
 extern const char kWatchdogScript[];
+
+// Names inside the profile folder that host, launcher and script agree on.
+extern const char kDevToolsFolder[];  // "devtools"
+extern const char kDevToolsIn[];      // "in": commands to Chromium (its descriptor 3)
+extern const char kDevToolsOut[];     // "out": replies and events from Chromium (descriptor 4)
+extern const char kDevToolsReady[];   // "ready": both descriptors are open

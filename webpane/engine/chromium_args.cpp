@@ -1,7 +1,5 @@
 #include "chromium_args.h"
 
-#include <cstdlib>
-
 std::vector<std::string> ChromiumArguments(const std::vector<std::string>& engine_switches,
                                            const std::string& user_data_dir,
                                            const std::string& disk_cache_dir) {
@@ -17,8 +15,8 @@ std::vector<std::string> ChromiumArguments(const std::vector<std::string>& engin
       "--disable-popup-blocking",
       "--mute-audio",
       "--hide-scrollbars",
-      "--remote-debugging-address=127.0.0.1",
-      "--remote-debugging-port=0",
+      // DevTools on descriptors 3 and 4 only: no port anyone else could reach.
+      "--remote-debugging-pipe",
   };
   for (const auto& s : engine_switches) args.push_back("--" + s);
   args.push_back("--user-data-dir=" + user_data_dir);
@@ -92,19 +90,4 @@ std::vector<std::string> SplitWindowsCommandLine(const std::string& line) {
     args.push_back(arg);
   }
   return args;
-}
-
-bool ParseDevToolsActivePort(const std::string& text, int* port, std::string* path) {
-  const size_t nl = text.find('\n');
-  if (nl == std::string::npos) return false;
-  const std::string first = text.substr(0, nl);
-  if (first.empty() || first.find_first_not_of("0123456789") != std::string::npos) return false;
-  const long p = std::strtol(first.c_str(), nullptr, 10);
-  if (p <= 0 || p > 65535) return false;
-  std::string rest = text.substr(nl + 1);
-  while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r')) rest.pop_back();
-  if (rest.empty() || rest[0] != '/') return false;
-  *port = static_cast<int>(p);
-  *path = rest;
-  return true;
 }

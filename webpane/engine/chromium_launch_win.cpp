@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "launcher_args.h"
+
 #include "chromium_args.h"
 #include "log_file.h"
 #include "wine_host_win.h"
@@ -12,22 +14,37 @@ namespace {
 
 constexpr DWORD kStartTimeoutMs = 20000;
 
-bool ReadSmallFile(const std::wstring& path, std::string* out) {
-  FILE* f = _wfopen(path.c_str(), L"rb");
-  if (!f) return false;
-  char buf[512];
-  const size_t n = std::fread(buf, 1, sizeof buf, f);
-  std::fclose(f);
-  out->assign(buf, n);
-  return true;
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+winfx::UniqueHandle OpenFifo(const std::wstring& path, DWORD access) {
+  HANDLE h = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+  return winfx::UniqueHandle(h == INVALID_HANDLE_VALUE ? nullptr : h);
 }
 
-struct HandleCloser {
-  HANDLE h;
-  ~HandleCloser() {
-    if (h) CloseHandle(h);
+// Polls until ready() holds, the launcher failed or the profile folder went away (the
+// script removes it when it cannot set up the pipe). False (logged) if it never did.
+template <class Ready>
+bool WaitForLauncher(Ready ready, HANDLE launcher, const std::wstring& profile, DWORD start,
+                     const char* what) {
+  while (!ready()) {
+    DWORD code = STILL_ACTIVE;
+    if (GetExitCodeProcess(launcher, &code) && code != STILL_ACTIVE && code != 0) {
+      TLOG("the browser launcher ended with code %lu", code);
+      return false;
+    }
+    if (!Exists(profile)) {
+      TLOG("the browser launcher gave up before %s", what);
+      return false;
+    }
+    if (GetTickCount() - start >= kStartTimeoutMs) {
+      TLOG("no %s within %lu ms", what, kStartTimeoutMs);
+      return false;
+    }
+    Sleep(2);
   }
-};
+  return true;
+}
 
 }  // namespace
 
@@ -80,28 +97,31 @@ bool LaunchChromium(const std::wstring& launcher, const std::vector<std::string>
     RemoveDirectoryW(profile);
     return false;
   }
-  HandleCloser process{pi.hProcess}, thread{pi.hThread};
+  winfx::UniqueHandle process(pi.hProcess), thread(pi.hThread);
 
-  const std::wstring port_file = std::wstring(profile) + L"\\DevToolsActivePort";
+  // The script has Chromium's descriptor 4 wait for a reader of "out" and then descriptor 3
+  // wait for a writer of "in": open them in that order (Wine sees no attributes of a FIFO: try
+  // opening until it is there; "in" is made first), then wait for its word that both are tied
+  // (only then does the end of "out" mean that Chromium has gone).
+  const std::wstring pipe_dir = std::wstring(profile) + L"\\" + Utf8ToWide(kDevToolsFolder) + L"\\";
+  const std::wstring in = pipe_dir + Utf8ToWide(kDevToolsIn), out = pipe_dir + Utf8ToWide(kDevToolsOut);
   const DWORD start = GetTickCount();
-  while (GetTickCount() - start < kStartTimeoutMs) {
-    std::string text;
-    if (ReadSmallFile(port_file, &text) &&
-        ParseDevToolsActivePort(text, &endpoint->port, &endpoint->browser_path)) {
-      endpoint->profile_dir = profile;
-      return true;
-    }
-    DWORD code = STILL_ACTIVE;
-    if (GetExitCodeProcess(pi.hProcess, &code) && code != STILL_ACTIVE && code != 0) {
-      TLOG("the browser launcher ended with code %lu", code);
-      RequestChromiumStop(profile);
-      return false;
-    }
-    Sleep(15);
+  winfx::UniqueHandle to, from;
+  const bool ok =
+      WaitForLauncher([&] { return static_cast<bool>(from = OpenFifo(out, GENERIC_READ)); },
+                      process.get(), profile, start, "reader end of the DevTools pipe") &&
+      WaitForLauncher([&] { return static_cast<bool>(to = OpenFifo(in, GENERIC_WRITE)); },
+                      process.get(), profile, start, "writer end of the DevTools pipe") &&
+      WaitForLauncher([&] { return Exists(pipe_dir + Utf8ToWide(kDevToolsReady)); }, process.get(),
+                      profile, start, "Chromium tied to the DevTools pipe");
+  if (!ok) {
+    RequestChromiumStop(profile);
+    return false;
   }
-  TLOG("Chromium did not publish its DevTools port within %lu ms", kStartTimeoutMs);
-  RequestChromiumStop(profile);
-  return false;
+  endpoint->profile_dir = profile;
+  endpoint->to_chromium = std::move(to);
+  endpoint->from_chromium = std::move(from);
+  return true;
 }
 
 void RequestChromiumStop(const std::wstring& profile_dir) {

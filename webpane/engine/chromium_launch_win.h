@@ -1,17 +1,20 @@
-// Starts Chromium through the sub-process launcher and finds its DevTools endpoint.
+// Starts Chromium through the sub-process launcher and connects to its DevTools pipe.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "handles_win.h"
+
 struct ChromiumEndpoint {
-  std::wstring profile_dir;  // Windows path of the fresh user-data folder
-  int port = 0;
-  std::string browser_path;  // "/devtools/browser/<id>"
+  std::wstring profile_dir;           // Windows path of the fresh user-data folder
+  winfx::UniqueHandle to_chromium;    // commands (Chromium's descriptor 3), overlapped
+  winfx::UniqueHandle from_chromium;  // replies and events (descriptor 4), overlapped
 };
 
 // Runs launcher with the host's identity, a fresh profile folder and Chromium's arguments,
-// then waits for Chromium to publish its port. False (logged) on failure.
+// then opens the DevTools FIFOs the launcher's script creates in the profile folder once the
+// script has tied them to Chromium. False (logged) on failure; nothing is left running then.
 bool LaunchChromium(const std::wstring& launcher, const std::vector<std::string>& engine_switches,
                     const std::wstring& cache_dir, ChromiumEndpoint* endpoint);
 

@@ -1,4 +1,4 @@
-// The engine's calls, its user-interface thread and the browser connection to Chromium.
+// The engine's calls, its user-interface thread and the DevTools connection to Chromium.
 #include "engine_win.h"
 
 #include <atomic>
@@ -71,9 +71,9 @@ bool Engine::Run(const CefSettings& settings, CefRefPtr<CefApp> app) {
     return false;
   }
   g_engine = this;
-  if (!socket_.Open(
-          endpoint_.port, endpoint_.browser_path,
-          [this](std::string&& text) { OnSocketMessage(std::move(text)); },
+  if (!pipe_.Start(
+          std::move(endpoint_.to_chromium), std::move(endpoint_.from_chromium),
+          [this](std::string&& text) { OnPipeMessage(std::move(text)); },
           [this](const std::string& reason) {
             PostTask([reason] { TLOG("DevTools connection ended: %s", reason.c_str()); });
           })) {
@@ -153,12 +153,12 @@ void Engine::DrainTasks() {
 
 void Engine::Call(const std::string& method, const Json& params, const std::string& session_id,
                   DevToolsRouter::Reply reply) {
-  if (!socket_.Send(router_.Call(method, params, session_id, std::move(reply))))
+  if (!pipe_.Send(router_.Call(method, params, session_id, std::move(reply))))
     router_.FailAll("connection to Chromium lost");
 }
 
 // Reader thread: parse here, and decode frames here, so the engine's thread only paints.
-void Engine::OnSocketMessage(std::string&& text) {
+void Engine::OnPipeMessage(std::string&& text) {
   Json message = ParseDevToolsMessage(text);
   if (message.is_discarded()) {
     PostTask([] { TLOG("malformed DevTools message dropped"); });
@@ -236,7 +236,7 @@ void Engine::Finish() {
   WaitPumping(thread_, kStopTimeoutMs);
   CloseHandle(done);
   g_engine = nullptr;
-  socket_.Close();
+  pipe_.Close();
   router_.FailAll("engine stopped");
   RequestChromiumStop(endpoint_.profile_dir);
   CloseHandle(thread_);

@@ -14,7 +14,7 @@
 #include "cef_api.h"
 #include "chromium_launch_win.h"
 #include "devtools_router.h"
-#include "devtools_socket_win.h"
+#include "devtools_pipe_win.h"
 #include "frame_decode.h"
 
 class BrowserImpl;
@@ -48,12 +48,12 @@ class Engine {
   static DWORD WINAPI ThreadMain(void* self);
   static LRESULT CALLBACK DispatchProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   void DrainTasks();
-  void OnSocketMessage(std::string&& text);
+  void OnPipeMessage(std::string&& text);
   void OnBrowserEvent(const std::string& method, const Json& params);
   BrowserImpl* FindByTarget(const std::string& target_id);
 
   ChromiumEndpoint endpoint_;
-  DevToolsSocket socket_;
+  DevToolsPipe pipe_;
   DevToolsRouter router_;
   CefRefPtr<CefApp> app_;
   HANDLE thread_ = nullptr;

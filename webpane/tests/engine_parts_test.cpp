@@ -38,7 +38,7 @@ TEST(ChromiumArgs, QuotingSurvivesTheWindowsSplitter) {
             (std::vector<std::string>{"a", "b c", "d\"e", "f\"g"}));
 }
 
-TEST(ChromiumArgs, HeadlessLoopbackFlagsThenEngineSwitchesThenProfile) {
+TEST(ChromiumArgs, HeadlessPipeFlagsThenEngineSwitchesThenProfile) {
   const auto a = ChromiumArguments({"disable-gpu", "background-color=black"}, "/tmp/p", "/c/cache");
   auto pos = [&](const std::string& s) {
     for (size_t i = 0; i < a.size(); ++i)
@@ -46,24 +46,14 @@ TEST(ChromiumArgs, HeadlessLoopbackFlagsThenEngineSwitchesThenProfile) {
     return -1;
   };
   EXPECT_GE(pos("--headless=new"), 0);
-  EXPECT_GE(pos("--remote-debugging-address=127.0.0.1"), 0);
-  EXPECT_GE(pos("--remote-debugging-port=0"), 0);
+  EXPECT_GE(pos("--remote-debugging-pipe"), 0);
+  for (const auto& s : a) EXPECT_NE(s.compare(0, 24, "--remote-debugging-port="), 0) << "no DevTools port";
   EXPECT_LT(pos("--disable-gpu"), pos("--background-color=black"));
   EXPECT_LT(pos("--background-color=black"), pos("--user-data-dir=/tmp/p"));
   EXPECT_GE(pos("--disk-cache-dir=/c/cache"), 0);
   EXPECT_EQ(pos("--disable-gpu-compositing"), -1);
   const auto none = ChromiumArguments({}, "/tmp/p", "");
   for (const auto& s : none) EXPECT_EQ(s.find("--disk-cache-dir"), std::string::npos);
-}
-
-TEST(ChromiumArgs, DevToolsActivePort) {
-  int port = 0;
-  std::string path;
-  ASSERT_TRUE(ParseDevToolsActivePort("44359\n/devtools/browser/3eb9\n", &port, &path));
-  EXPECT_EQ(port, 44359);
-  EXPECT_EQ(path, "/devtools/browser/3eb9");
-  for (const char* bad : {"", "44359", "44359\n", "x\n/devtools", "70000\n/d", "0\n/d", "12\nrel"})
-    EXPECT_FALSE(ParseDevToolsActivePort(bad, &port, &path)) << bad;
 }
 
 TEST(FrameDecode, Base64BothWays) {

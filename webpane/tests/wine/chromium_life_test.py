@@ -1,15 +1,19 @@
-"""Chromium's life tied to the host's, and the switches "setting.ini" gives it.
+"""Chromium's life tied to the host's, the switches "setting.ini" gives it, and its DevTools
+reachable only over the private pipe.
 
     chromium_life_test.py <bin folder>
 
 Each case copies webhost.exe, Webpane.dll and cefsimple.exe into a folder of its own (so its
 "setting.ini" is beside the executable), starts the host, reads Chromium's real command line
-from /proc, ends the host one way or another and checks that no Chromium stays behind.
+and open descriptors from /proc, checks that none of Chromium's processes listens on a TCP
+port, ends the host one way or another and checks that no Chromium and no FIFO stays behind.
 """
 import glob
 import os
 import shutil
 import signal
+import socket
+import stat
 import subprocess
 import sys
 import tempfile
@@ -60,6 +64,83 @@ def processes_using(profile):
     return [p for p in found if alive(p)]
 
 
+def descendants(pid):
+    """pid and every process below it."""
+    parents = {}
+    for path in glob.glob("/proc/[0-9]*/stat"):
+        try:
+            with open(path) as f:
+                parents[int(path.split("/")[2])] = int(f.read().rsplit(")", 1)[1].split()[1])
+        except (OSError, IndexError, ValueError):
+            pass
+    found, todo = [], [pid]
+    while todo:
+        p = todo.pop()
+        found.append(p)
+        todo += [c for c, parent in parents.items() if parent == p]
+    return found
+
+
+def listening_sockets(pid):
+    """The TCP sockets in listening state among pid's open descriptors, as "address:port"."""
+    listening = {}
+    for table in ("tcp", "tcp6"):
+        try:
+            with open("/proc/%d/net/%s" % (pid, table)) as f:
+                for line in f.readlines()[1:]:
+                    fields = line.split()
+                    if fields[3] == "0A":  # TCP_LISTEN
+                        listening[fields[9]] = fields[1]
+        except OSError:
+            pass
+    found = []
+    for fd in glob.glob("/proc/%d/fd/*" % pid):
+        try:
+            target = os.readlink(fd)
+        except OSError:
+            continue
+        if target.startswith("socket:[") and target[8:-1] in listening:
+            found.append(listening[target[8:-1]])
+    return found
+
+
+def check_reader_sees_listeners():
+    """The socket table reading finds a listening socket of this very process."""
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    s.listen(1)
+    try:
+        return ["the listening-socket check does not see a listener"] if not listening_sockets(os.getpid()) else []
+    finally:
+        s.close()
+
+
+def check_private_pipe(profile, pid):
+    """While the pane is up: no listening port in Chromium's processes, its descriptors 3 and 4
+    on the FIFOs, their folder private."""
+    errors = []
+    pipe = os.path.join(profile, "devtools")
+    mode = os.stat(pipe).st_mode
+    if stat.S_IMODE(mode) != 0o700:
+        errors.append("FIFO folder mode %o" % stat.S_IMODE(mode))
+    for fd, name in ((3, "in"), (4, "out")):
+        try:
+            target = os.readlink("/proc/%d/fd/%d" % (pid, fd))
+        except OSError:
+            target = None
+        if target != os.path.join(pipe, name) or not stat.S_ISFIFO(os.stat(target).st_mode):
+            errors.append("Chromium's descriptor %d is %s, not the FIFO %s" % (fd, target, name))
+    # Children come up after the browser process: look once the page's renderer is there.
+    wait_for(lambda: len(descendants(pid)) >= 3, 10)
+    procs = descendants(pid)
+    for p in procs:
+        ports = listening_sockets(p)
+        if ports:
+            errors.append("Chromium process %d listens on %s" % (p, ports))
+    print("%d Chromium processes, none listening" % len(procs) if not errors else "pipe check failed")
+    return errors
+
+
 def run_case(bindir, gpu, ending):
     work = tempfile.mkdtemp(prefix="webpane-life-")
     try:
@@ -90,6 +171,9 @@ def run_case(bindir, gpu, ending):
         present = [a for a in cmdline if a in GPU_OFF + ALWAYS]
         if present != expected:
             errors.append("GPU=%s: switches %s, expected %s" % (gpu, present, expected))
+        if [a for a in cmdline if a.startswith("--remote-debugging-port")] or "--remote-debugging-pipe" not in cmdline:
+            errors.append("DevTools not on the pipe: %s" % cmdline)
+        errors += check_private_pipe(profile, pid)
 
         if ending == "killed":
             time.sleep(1.5)
@@ -105,7 +189,8 @@ def run_case(bindir, gpu, ending):
             for p in processes_using(profile):
                 os.kill(p, signal.SIGKILL)
         elif not wait_for(lambda: not os.path.exists(profile), 5):
-            errors.append("%s: profile folder left behind" % ending)
+            errors.append("%s: profile folder left behind%s" % (
+                ending, " with its FIFOs" if os.path.exists(os.path.join(profile, "devtools")) else ""))
         else:
             print("GPU=%s, host %s: Chromium gone %.1f s after the host" % (gpu, ending, time.time() - started))
         return errors
@@ -115,7 +200,7 @@ def run_case(bindir, gpu, ending):
 
 def main():
     bindir = sys.argv[1]
-    errors = []
+    errors = check_reader_sees_listeners()
     for gpu, ending in CASES:
         errors += run_case(bindir, gpu, ending)
     for e in errors:

@@ -1,0 +1,46 @@
+// The DevTools connection to Chromium over its pipe transport: commands written to one FIFO,
+// replies and events read from the other by a reader thread.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "handles_win.h"
+
+class DevToolsPipe {
+ public:
+  using OnMessage = std::function<void(std::string&& text)>;
+  using OnClosed = std::function<void(const std::string& reason)>;
+
+  DevToolsPipe() = default;
+  ~DevToolsPipe();
+  DevToolsPipe(const DevToolsPipe&) = delete;
+  DevToolsPipe& operator=(const DevToolsPipe&) = delete;
+
+  // Takes the two ends (opened for overlapped I/O) and starts reading. Callbacks run on the
+  // reader thread; on_closed runs once, when the stream ends or breaks, never after Close().
+  bool Start(winfx::UniqueHandle to_chromium, winfx::UniqueHandle from_chromium,
+             OnMessage on_message, OnClosed on_closed);
+  // Any thread. False once the connection is gone or being closed.
+  bool Send(const std::string& text);
+  // Ends the connection: pending reads and writes are cancelled, the reader thread is joined.
+  // Returns promptly even when Chromium reads or writes nothing any more.
+  void Close();
+
+ private:
+  void ReadLoop();
+  // Waits for one overlapped operation on file, or cancels it once stop_ is set.
+  bool Finish(HANDLE file, OVERLAPPED* op, DWORD* bytes);
+
+  winfx::UniqueHandle to_;
+  winfx::UniqueHandle from_;
+  winfx::UniqueHandle stop_;  // manual-reset: Close() was called
+  std::mutex send_lock_;
+  std::thread reader_;
+  OnMessage on_message_;
+  OnClosed on_closed_;
+};
