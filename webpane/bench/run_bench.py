@@ -100,8 +100,11 @@ class DevTools:
 
 
 def high_fd(fd):
-    moved = fcntl.fcntl(fd, fcntl.F_DUPFD, 10)
+    """fd moved clear of 3 and 4 yet below 10, the highest /bin/sh redirects."""
+    moved = fcntl.fcntl(fd, fcntl.F_DUPFD, 5)
     os.close(fd)
+    if moved > 9:
+        raise RuntimeError("no free descriptor below 10 for the pipe")
     return moved
 
 
@@ -112,7 +115,7 @@ def anchor(base):
     # As the pane starts it: through /bin/sh, the pipe's ends on descriptors 3 and 4.
     cmd_r, cmd_w = os.pipe()
     out_r, out_w = os.pipe()
-    cmd_r, out_w = high_fd(cmd_r), high_fd(out_w)  # clear of 3 and 4 themselves
+    cmd_r, out_w = high_fd(cmd_r), high_fd(out_w)
     proc = subprocess.Popen(["/bin/sh", "-c", 'exec "$@" 3<&%d 4>&%d %d<&- %d>&-' % (cmd_r, out_w, cmd_r, out_w),
                              "sh", CHROMIUM] + FLAGS + ["--user-data-dir=" + profile, "about:blank"],
                             pass_fds=(cmd_r, out_w), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
