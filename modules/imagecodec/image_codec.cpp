@@ -66,24 +66,53 @@ bool TgaComplete(const uint8_t* d, size_t size) {
   return size >= need;
 }
 
-// A JPEG must reach its end marker after the first start of scan (inside the scan data
-// 0xFF is always followed by 0x00 or a restart number, so FF D9 is only the end).
-bool JpegComplete(const uint8_t* d, size_t size) {
+// A JPEG is walked marker by marker before stb sees it: it must reach its end marker
+// (stb fills a cut file with grey), and every Huffman table must hold at most 256 codes:
+// the stb in Debian writes past its size table for more.
+bool HuffmanTablesValid(const uint8_t* p, const uint8_t* end) {
+  while (p < end) {
+    if (end - p < 17 || (p[0] >> 4) > 1 || (p[0] & 15) > 3) return false;
+    size_t codes = 0;
+    for (int i = 1; i <= 16; ++i) codes += p[i];
+    if (codes > 256 || codes > static_cast<size_t>(end - p - 17)) return false;
+    p += 17 + codes;
+  }
+  return true;
+}
+
+bool JpegStructureValid(const uint8_t* d, size_t size) {
+  if (size < 4 || d[0] != 0xFF || d[1] != 0xD8) return false;
   size_t at = 2;
-  while (at + 4 <= size) {
+  while (at + 2 <= size) {
     if (d[at] != 0xFF) return false;
     const uint8_t marker = d[at + 1];
-    if (marker == 0xFF) {
+    if (marker == 0xFF) {  // fill byte
       ++at;
       continue;
     }
+    if (marker == 0xD9) return true;
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // markers without a length
+      at += 2;
+      continue;
+    }
+    if (size - at < 4) return false;
     const size_t length = (static_cast<size_t>(d[at + 2]) << 8) | d[at + 3];
     if (length < 2 || length > size - at - 2) return false;
+    if (marker == 0xC4 && !HuffmanTablesValid(d + at + 4, d + at + 2 + length)) return false;
     at += 2 + length;
-    if (marker == 0xDA) break;
-  }
-  for (; at + 1 < size; ++at) {
-    if (d[at] == 0xFF && d[at + 1] == 0xD9) return true;
+    if (marker == 0xDA) {  // entropy-coded data up to the next marker
+      while (at + 1 < size) {
+        if (d[at] != 0xFF) {
+          ++at;
+        } else if (d[at + 1] == 0x00 || (d[at + 1] >= 0xD0 && d[at + 1] <= 0xD7)) {
+          at += 2;
+        } else if (d[at + 1] == 0xFF) {
+          ++at;
+        } else {
+          break;
+        }
+      }
+    }
   }
   return false;
 }
@@ -100,7 +129,7 @@ bool CodecDecode(CodecKind kind, const uint8_t* data, size_t size, CodecImage* o
   stbi__start_mem(&s, data, static_cast<int>(size));
   if (!KindMatches(kind, &s)) return false;
   if (kind == CodecKind::Tga && !TgaComplete(data, size)) return false;
-  if (kind == CodecKind::Jpeg && !JpegComplete(data, size)) return false;
+  if (kind == CodecKind::Jpeg && !JpegStructureValid(data, size)) return false;
   int w = 0, h = 0, comp = 0;
   // The header alone first, so a refused size costs no allocation.
   stbi__start_mem(&s, data, static_cast<int>(size));

@@ -52,7 +52,7 @@ struct Still {
 TEST(ImageCodec, StillPicturesMatchImageMagick) {
   const Still stills[] = {{"opaque.png", CodecKind::Png, 0},    {"alpha.png", CodecKind::Png, 0},
                           {"picture.tga", CodecKind::Tga, 0},   {"picture_rle.tga", CodecKind::Tga, 0},
-                          {"picture.jpg", CodecKind::Jpeg, 40}};
+                          {"picture.jpg", CodecKind::Jpeg, 40},  {"picture_progressive.jpg", CodecKind::Jpeg, 40}};
   for (const Still& s : stills) {
     SCOPED_TRACE(s.file);
     const std::vector<uint8_t> data = ReadAll(Path(s.file)), expected = ReadAll(Path(std::string(s.file) + ".rgba"));

@@ -23,3 +23,6 @@ for f in opaque.png alpha.png picture.tga picture_rle.tga picture24.bmp picture8
   convert "$f" -auto-orient -depth 8 rgba:"$f.rgba"
 done
 convert anim.gif -coalesce -depth 8 rgba:anim.gif.%d.rgba
+# A progressive JPEG: Huffman tables and scans alternate after the first scan.
+convert opaque.png -quality 92 -interlace JPEG picture_progressive.jpg
+convert picture_progressive.jpg -depth 8 rgba:picture_progressive.jpg.rgba
