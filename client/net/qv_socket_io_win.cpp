@@ -178,11 +178,8 @@ void CQVSocket::OnReceive(int error) {
     return;
   }
   if (!IsConnected()) return;
-  u_long readable = 0;
-  if (ioctlsocket(Handle(), FIONREAD, &readable) != 0 || readable == 0) {
-    ReArmNotices();
-    return;
-  }
+  // No readable-count query first: a read that finds nothing says so (would-block), and under
+  // Wine each query costs as much as a read.
   int readError = 0;
   StreamReceiver::ReadFn read = [&](uint8_t* p, size_t n) -> long {
     int got = Receive(p, static_cast<int>(n), 0);
@@ -193,7 +190,7 @@ void CQVSocket::OnReceive(int error) {
                                                                         : StreamReceiver::kReadError;
   };
   Message m;
-  switch (receiver_.Pump(readable, read, &m)) {
+  switch (receiver_.Pump(StreamReceiver::kUnknown, read, &m)) {
     case StreamReceiver::Status::kNeedMore: return;
     case StreamReceiver::Status::kMessage: break;
     case StreamReceiver::Status::kPeerClosed:

@@ -6,7 +6,7 @@
 StreamReceiver::Status StreamReceiver::Pump(size_t readable, const ReadFn& read, Message* out) {
   while (assembler_.state() == MessageAssembler::State::kNeedMore) {
     if (readable == 0) return Status::kNeedMore;
-    const size_t want = std::min(assembler_.ReadBound(), readable);
+    const size_t want = std::min({assembler_.ReadBound(), readable, kChunk});
     uint8_t* p = assembler_.Reserve(want);
     if (!p) return Status::kNoMemory;
     const long got = read(p, want);
@@ -19,7 +19,7 @@ StreamReceiver::Status StreamReceiver::Pump(size_t readable, const ReadFn& read,
       return got == kWouldBlock ? Status::kNeedMore : Status::kReadError;
     }
     assembler_.Commit(static_cast<size_t>(got));
-    readable -= std::min(readable, static_cast<size_t>(got));
+    if (readable != kUnknown) readable -= std::min(readable, static_cast<size_t>(got));
   }
   if (assembler_.state() == MessageAssembler::State::kTooLarge) return Status::kTooLarge;
 

@@ -26,7 +26,12 @@ class StreamReceiver {
     kDecompress,   // a compressed body could not be decompressed (see decompressResult)
   };
 
-  // `readable` bytes are known to be waiting; reads at most that many.
+  // Readable count not known: reads until the source would block, each read at most kChunk,
+  // so the buffer never runs more than one chunk ahead of the bytes that arrived.
+  static constexpr size_t kUnknown = static_cast<size_t>(-1);
+  static constexpr size_t kChunk = 65536;
+
+  // `readable` bytes are known to be waiting (or kUnknown); reads at most that many.
   Status Pump(size_t readable, const ReadFn& read, Message* out);
   void SetUncompress(UncompressFn fn) { uncompress_ = fn; }
   // Asked for the function on every compressed message while none is set (the module is

@@ -73,6 +73,12 @@ void AsyncSocket::CloseSocket() {
   if (s != INVALID_SOCKET) closesocket(s);
 }
 
+bool AsyncSocket::PostNotice(long event) {
+  NoticeWnd* wnd = NoticeWnd::ForThisThread();
+  if (!wnd || socket_ == INVALID_SOCKET) return false;
+  return PostMessageA(wnd->Handle(), kSocketNotice, static_cast<WPARAM>(socket_), WSAMAKESELECTREPLY(event, 0)) != FALSE;
+}
+
 void AsyncSocket::Notify(long event, int error) {
   switch (event) {
     case FD_READ: OnReceive(error); break;

@@ -40,6 +40,8 @@ class AsyncSocket {
 
   // Delivers a notice as if Winsock had sent it (a read notice replayed later, for instance).
   void Notify(long event, int error);
+  // Queues a notice behind the messages already waiting, as Winsock would.
+  bool PostNotice(long event);
 
  private:
   SOCKET socket_ = INVALID_SOCKET;

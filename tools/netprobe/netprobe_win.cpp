@@ -133,9 +133,12 @@ void RunAction(ProbeSocket* s, const std::string& action) {
   } else if (verb == "run") {
     Pump(static_cast<DWORD>(std::atof(a[1].c_str()) * 1000), s);
   } else if (verb == "count") {
-    const DWORD start = GetTickCount();
+    LARGE_INTEGER f, t0, t1;
+    QueryPerformanceFrequency(&f);
+    QueryPerformanceCounter(&t0);
     Pump(120000, s, static_cast<long>(Num(a[1])));
-    Out("count %ld in %lu ms", g_dispatched, GetTickCount() - start);
+    QueryPerformanceCounter(&t1);
+    Out("count %ld in %.1f ms", g_dispatched, (t1.QuadPart - t0.QuadPart) * 1000.0 / f.QuadPart);
   } else if (verb == "leave") {
     s->Leave();
     Out("left");
@@ -191,9 +194,13 @@ int main(int argc, char** argv) {
     } else actions.push_back(arg);
   }
   s.showErrors = boxes;
-  const DWORD t0 = GetTickCount();
+  LARGE_INTEGER f, t0, t1;
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&t0);
   int ok = s.ConnectServer(argv[1], std::atoi(argv[2]), boxes);
-  Out("connect %d in %lu ms lastError %d", ok, GetTickCount() - t0, s.lastError);
+  QueryPerformanceCounter(&t1);
+  Out("connect %d in %.0f ms (%.3f) lastError %d", ok, (t1.QuadPart - t0.QuadPart) * 1000.0 / f.QuadPart,
+      (t1.QuadPart - t0.QuadPart) * 1000.0 / f.QuadPart, s.lastError);
   if (ok)
     for (const std::string& a : actions) RunAction(&s, a);
   Out("end connected %d lastError %d dispatched %ld", s.IsConnected() ? 1 : 0, s.lastError, g_dispatched);

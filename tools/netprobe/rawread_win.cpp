@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
@@ -20,13 +21,30 @@ int main(int argc, char** argv) {
   const long long want = std::atoll(argv[3]);
   std::vector<char> buf(65536);
   long long got = 0;
-  const DWORD start = GetTickCount();
+  LARGE_INTEGER f, t0, t1;
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&t0);
+  // "framed": header then body, one recv each, as a reader that never reads past a message.
+  const bool framed = argc > 4 && std::string(argv[4]) == "framed";
   while (got < want) {
-    int n = recv(s, buf.data(), static_cast<int>(buf.size()), 0);
+    int ask = static_cast<int>(buf.size());
+    if (framed) {
+      int h = 0;
+      while (h < 8) {
+        int n = recv(s, buf.data() + h, 8 - h, 0);
+        if (n <= 0) break;
+        h += n;
+      }
+      got += h;
+      ask = static_cast<int>(*reinterpret_cast<unsigned*>(buf.data() + 4));
+      if (ask == 0) continue;
+    }
+    int n = recv(s, buf.data(), ask, framed ? MSG_WAITALL : 0);
     if (n <= 0) break;
     got += n;
   }
-  std::printf("rawread %lld bytes in %lu ms\n", got, GetTickCount() - start);
+  QueryPerformanceCounter(&t1);
+  std::printf("rawread %lld bytes in %.1f ms\n", got, (t1.QuadPart - t0.QuadPart) * 1000.0 / f.QuadPart);
   closesocket(s);
   return 0;
 }
