@@ -1,5 +1,6 @@
 #include "image_loader_win.h"
 
+#include <new>
 #include <vector>
 
 #include "codec_modules_win.h"
@@ -86,7 +87,7 @@ bool CombineTransparency(HBITMAP picture, HBITMAP transparency, int width, int h
   return SetDIBits(dc.get(), picture, 0, height, colours.data(), &info, DIB_RGB_COLORS) == height;
 }
 
-HBITMAP LoadImageFromMemory(const void* data, size_t size) {
+HBITMAP LoadImageFromMemory(const void* data, size_t size) try {
   const uint8_t* bytes = static_cast<const uint8_t*>(data);
   if (size > 0x7FFFFFFF) return nullptr;
   const DWORD count = static_cast<DWORD>(size);
@@ -118,5 +119,8 @@ HBITMAP LoadImageFromMemory(const void* data, size_t size) {
       return Finish(ok, picture, second, width, height);
     }
   }
+  return nullptr;
+} catch (const std::bad_alloc&) {
+  TLOG("picture of %u bytes: out of memory", static_cast<unsigned>(size));
   return nullptr;
 }

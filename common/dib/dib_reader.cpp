@@ -1,6 +1,7 @@
 #include "dib_reader.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -145,20 +146,22 @@ DibResult ReadBits(const Layout& l, const uint8_t* bits, size_t available, DibIm
 
 }  // namespace
 
-DibResult DibReadPacked(const uint8_t* data, size_t size, DibImage* out) {
+DibResult DibReadPacked(const uint8_t* data, size_t size, DibImage* out) try {
   if (!data) return DibResult::Truncated;
   Layout l;
   size_t at = 0;
   DibResult r = ReadHeader(data, size, &l, &at);
   if (r != DibResult::Ok) return r;
   return ReadBits(l, data + at, size - at, out);
+} catch (const std::bad_alloc&) {
+  return DibResult::TooLarge;  // too large for this process: a failure like any other
 }
 
 bool DibIsBmpFile(const uint8_t* data, size_t size) {
   return data && size >= 6 && data[0] == 'B' && data[1] == 'M' && U32(data + 2) == size;
 }
 
-DibResult DibReadBmpFile(const uint8_t* data, size_t size, DibImage* out) {
+DibResult DibReadBmpFile(const uint8_t* data, size_t size, DibImage* out) try {
   if (!data || size < 14 + 12) return DibResult::Truncated;
   if (!DibIsBmpFile(data, size)) return DibResult::BadHeader;
   const uint32_t bitsOffset = U32(data + 10);
@@ -168,4 +171,6 @@ DibResult DibReadBmpFile(const uint8_t* data, size_t size, DibImage* out) {
   if (r != DibResult::Ok) return r;
   if (bitsOffset < 14 || bitsOffset > size) return DibResult::Truncated;
   return ReadBits(l, data + bitsOffset, size - bitsOffset, out);
+} catch (const std::bad_alloc&) {
+  return DibResult::TooLarge;  // too large for this process: a failure like any other
 }

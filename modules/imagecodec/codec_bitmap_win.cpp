@@ -1,6 +1,7 @@
 #include "codec_bitmap_win.h"
 
 #include <cstring>
+#include <new>
 
 #include "dib_reader.h"
 #include "handles_win.h"
@@ -71,7 +72,7 @@ bool CodecHandOver(const CodecImage& image, HBITMAP* bitmap, HBITMAP* mask, DWOR
   return true;
 }
 
-bool CodecImageFromBitmap(HBITMAP bitmap, CodecImage* image) {
+bool CodecImageFromBitmap(HBITMAP bitmap, CodecImage* image) try {
   BITMAP info;
   if (!bitmap || GetObject(bitmap, sizeof info, &info) == 0 || !CodecSizeAcceptable(info.bmWidth, info.bmHeight))
     return false;
@@ -94,9 +95,11 @@ bool CodecImageFromBitmap(HBITMAP bitmap, CodecImage* image) {
     image->rgba[i + 3] = 0xFF;
   }
   return true;
+} catch (const std::bad_alloc&) {
+  return false;  // too large for this process: a failure like any other
 }
 
-bool CodecImageFromGlobalDib(HGLOBAL dib, CodecImage* image) {
+bool CodecImageFromGlobalDib(HGLOBAL dib, CodecImage* image) try {
   if (!dib) return false;
   const SIZE_T size = GlobalSize(dib);
   const void* bytes = GlobalLock(dib);
@@ -110,6 +113,8 @@ bool CodecImageFromGlobalDib(HGLOBAL dib, CodecImage* image) {
   image->rgba = std::move(read.rgba);
   for (size_t i = 3; i < image->rgba.size(); i += 4) image->rgba[i] = 0xFF;  // a JPEG has no alpha
   return true;
+} catch (const std::bad_alloc&) {
+  return false;  // too large for this process: a failure like any other
 }
 
 HGLOBAL CodecGlobalFromBytes(const void* data, size_t size) {
@@ -124,7 +129,7 @@ HGLOBAL CodecGlobalFromBytes(const void* data, size_t size) {
   return nullptr;
 }
 
-bool CodecReadFile(const char* path, std::vector<uint8_t>* bytes) {
+bool CodecReadFile(const char* path, std::vector<uint8_t>* bytes) try {
   if (!path) return false;
   winfx::UniqueHandle file(
       CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -140,6 +145,8 @@ bool CodecReadFile(const char* path, std::vector<uint8_t>* bytes) {
     total += got;
   }
   return true;
+} catch (const std::bad_alloc&) {
+  return false;  // too large for this process: a failure like any other
 }
 
 bool CodecWriteFile(const char* path, const std::string& bytes) {

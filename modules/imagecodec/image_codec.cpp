@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <new>
 
 // Only the formats the modules serve; sizes past our limit never reach an allocation.
 #define STBI_ONLY_PNG
@@ -123,7 +124,7 @@ void AppendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-bool CodecDecode(CodecKind kind, const uint8_t* data, size_t size, CodecImage* out) {
+bool CodecDecode(CodecKind kind, const uint8_t* data, size_t size, CodecImage* out) try {
   if (!data || size == 0 || size > static_cast<size_t>(INT_MAX)) return false;
   stbi__context s;
   stbi__start_mem(&s, data, static_cast<int>(size));
@@ -145,23 +146,29 @@ bool CodecDecode(CodecKind kind, const uint8_t* data, size_t size, CodecImage* o
   out->rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
   stbi_image_free(pixels);
   return true;
+} catch (const std::bad_alloc&) {
+  return false;  // too large for this process: a failure like any other
 }
 
-bool CodecEncodeJpeg(const uint8_t* pixels, int width, int height, int channels, int quality, std::string* out) {
+bool CodecEncodeJpeg(const uint8_t* pixels, int width, int height, int channels, int quality, std::string* out) try {
   if (!pixels || !CodecSizeAcceptable(width, height) || (channels != 3 && channels != 4)) return false;
   if (quality < 1 || quality > 100) quality = 90;
   out->clear();
   return stbi_write_jpg_to_func(AppendBytes, out, width, height, channels, pixels, quality) != 0 && !out->empty();
+} catch (const std::bad_alloc&) {
+  return false;  // too large for this process: a failure like any other
 }
 
-bool CodecEncodePng(const uint8_t* pixels, int width, int height, int channels, std::string* out) {
+bool CodecEncodePng(const uint8_t* pixels, int width, int height, int channels, std::string* out) try {
   if (!pixels || !CodecSizeAcceptable(width, height) || (channels != 3 && channels != 4)) return false;
   out->clear();
   return stbi_write_png_to_func(AppendBytes, out, width, height, channels, pixels, width * channels) != 0 &&
          !out->empty();
+} catch (const std::bad_alloc&) {
+  return false;  // too large for this process: a failure like any other
 }
 
-bool TgaReadInfo(const uint8_t* data, size_t size, TgaInfo* info) {
+bool TgaReadInfo(const uint8_t* data, size_t size, TgaInfo* info) try {
   if (!data || size < 18) return false;
   const int idLength = data[0];
   const int mapType = data[1];
@@ -180,6 +187,8 @@ bool TgaReadInfo(const uint8_t* data, size_t size, TgaInfo* info) {
   }
   (void)mapFirst;
   return true;
+} catch (const std::bad_alloc&) {
+  return false;  // too large for this process: a failure like any other
 }
 
 // ---- GIF, one frame at a time ----
@@ -250,7 +259,7 @@ int CountGifFrames(const std::vector<uint8_t>& d, size_t at) {
 GifStream::GifStream() = default;
 GifStream::~GifStream() = default;
 
-bool GifStream::Open(const uint8_t* data, size_t size) {
+bool GifStream::Open(const uint8_t* data, size_t size) try {
   state_.reset();
   data_.clear();
   globalColors_.clear();
@@ -273,16 +282,19 @@ bool GifStream::Open(const uint8_t* data, size_t size) {
   if (frameCount_ == 0) return false;
   Rewind();
   return true;
+} catch (const std::bad_alloc&) {
+  return false;  // too large for this process: a failure like any other
 }
 
 void GifStream::Rewind() {
   if (data_.empty()) return;
-  state_.reset(new State);
+  state_.reset(new (std::nothrow) State);
+  if (!state_) return;  // Next then reports no frame
   stbi__start_mem(&state_->context, data_.data(), static_cast<int>(data_.size()));
   decoded_ = 0;
 }
 
-bool GifStream::Next(CodecImage* frame, int* delayMs) {
+bool GifStream::Next(CodecImage* frame, int* delayMs) try {
   if (!state_ || state_->finished) return false;
   State& st = *state_;
   int comp = 0;
@@ -301,4 +313,6 @@ bool GifStream::Next(CodecImage* frame, int* delayMs) {
   if (delayMs) *delayMs = st.gif.delay;
   ++decoded_;
   return true;
+} catch (const std::bad_alloc&) {
+  return false;  // too large for this process: a failure like any other
 }

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <new>
 
 #include "codec_bitmap_win.h"
 #include "codec_handles.h"
@@ -20,7 +21,8 @@ CodecHandleTable<GifDoc> g_gifs;
 
 GifDoc* Open(const uint8_t* data, DWORD size, BOOL loop) {
   if (!data) return nullptr;
-  GifDoc* doc = new GifDoc;
+  GifDoc* doc = new (std::nothrow) GifDoc;
+  if (!doc) return nullptr;
   if (!doc->stream.Open(data, size)) {
     delete doc;
     return nullptr;

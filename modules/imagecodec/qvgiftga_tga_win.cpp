@@ -1,6 +1,9 @@
 // "QVGIFTGA.dll", TGA half: a decoded picture kept behind a handle with its header values.
 #include <windows.h>
 
+#include <memory>
+#include <new>
+
 #include "codec_bitmap_win.h"
 #include "codec_handles.h"
 #include "image_codec.h"
@@ -15,17 +18,17 @@ struct TgaDoc {
 
 CodecHandleTable<TgaDoc> g_tgas;
 
-TgaDoc* Open(const uint8_t* data, DWORD size) {
-  TgaDoc* doc = new TgaDoc;
-  if (!data || !TgaReadInfo(data, size, &doc->info) || !CodecDecode(CodecKind::Tga, data, size, &doc->image)) {
-    delete doc;
+TgaDoc* Open(const uint8_t* data, DWORD size) try {
+  std::unique_ptr<TgaDoc> doc(new TgaDoc);
+  if (!data || !TgaReadInfo(data, size, &doc->info) || !CodecDecode(CodecKind::Tga, data, size, &doc->image))
     return nullptr;
-  }
   if (doc->info.pixelDepth == 32 || (doc->info.pixelDepth == 16 && (data[17] & 0x0F))) {
     doc->alpha.resize(doc->image.rgba.size() / 4);
     for (size_t i = 0; i < doc->alpha.size(); ++i) doc->alpha[i] = doc->image.rgba[i * 4 + 3];
   }
-  return g_tgas.Add(doc);
+  return g_tgas.Add(doc.release());
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
 }  // namespace

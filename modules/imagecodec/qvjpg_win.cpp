@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <new>
 
 #include "codec_bitmap_win.h"
 #include "image_codec.h"
@@ -9,7 +10,7 @@
 namespace {
 
 // DIB-style bits: bottom-up rows of BGR, each padded to four bytes.
-HGLOBAL PixelBlock(const CodecImage& image, DWORD* width, DWORD* height) {
+HGLOBAL PixelBlock(const CodecImage& image, DWORD* width, DWORD* height) try {
   const size_t stride = (static_cast<size_t>(image.width) * 3 + 3) & ~size_t(3);
   std::vector<uint8_t> bits(stride * image.height, 0);
   for (int y = 0; y < image.height; ++y) {
@@ -23,6 +24,8 @@ HGLOBAL PixelBlock(const CodecImage& image, DWORD* width, DWORD* height) {
     if (height) *height = static_cast<DWORD>(image.height);
   }
   return block;
+} catch (const std::bad_alloc&) {
+  return nullptr;
 }
 
 bool Decode(const uint8_t* data, DWORD size, CodecImage* image) {
