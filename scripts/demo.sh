@@ -13,10 +13,17 @@ for dll in "$BIN"/Webpane.dll "$BIN"/cefsimple.exe; do [ -e "$dll" ] && cp "$dll
 
 winpath() { echo "Z:$(realpath "$1" | tr / '\\')"; }
 
-echo "demo: lobby starts Tessaro.exe for seat 1 of table 12 (room 127.0.0.1:6000)"
+# The room server is the table server stand-in on a free loopback port.
+[ -e "$BIN/QVZip.dll" ] && cp "$BIN/QVZip.dll" "$OUT/"
+python3 -u "$ROOT/tools/tablesrv/tablesrv.py" --script "$ROOT/tools/tablesrv/demo.script" --once >"$OUT/tablesrv.out" 2>&1 &
+TABLESRV=$!
+for _ in $(seq 50); do grep -q '^listening' "$OUT/tablesrv.out" 2>/dev/null && break; sleep 0.1; done
+ROOM_PORT=$(sed -n 's/^listening //p' "$OUT/tablesrv.out")
+
+echo "demo: lobby starts Tessaro.exe for seat 1 of table 12 (room 127.0.0.1:$ROOM_PORT, the table server stand-in)"
 (cd "$OUT" && "$ROOT/scripts/wine-run" "$BIN/lobby.exe" --share "$(winpath "$ROOT/build/win/share")" \
   --sex 1 --ticket DEMO-TICKET -- "$(winpath "$OUT/Tessaro.exe")" \
-  1 demo_player 演示玩家 演示房间 12 roomtext 127.0.0.1 6000 long 127.0.0.1 7000 extra 0) >"$OUT/lobby.out" 2>&1 &
+  1 demo_player 演示玩家 演示房间 12 roomtext 127.0.0.1 "$ROOM_PORT" long 127.0.0.1 7000 extra 0) >"$OUT/lobby.out" 2>&1 &
 LOBBY=$!
 
 if "$ROOT/scripts/wine-run" "$BIN/winprobe.exe" wait --class LOADING_WND --visible --timeout 20000 >"$OUT/window.txt" 2>/dev/null; then
@@ -31,6 +38,10 @@ cat "$OUT/lobby.out" | grep -v setlocale || true
 echo "demo: screenshot $OUT/screenshot.png"
 echo "demo: log $OUT/Mahjong.log:"
 iconv -f GBK -t UTF-8 "$OUT/Mahjong.log" | sed 's/\r$//; s/^/  /'
+sleep 1
+kill "$TABLESRV" 2>/dev/null || true; wait "$TABLESRV" 2>/dev/null || true
+echo "demo: the table server stand-in saw:"
+sed 's/^/  /' "$OUT/tablesrv.out"
 
 # The browser pane on its own (the client's game window comes later): a page served on
 # loopback, painted by Chromium into a Windows window.
