@@ -113,5 +113,14 @@ int main(int argc, char** argv) {
     WellProxyRoute route(settings, files, connection, noLog);
     return route.ConnectServer("127.0.0.1", game.port(), false) == 1 && ReadGreeting(connection.fd);
   });
+  settings.relayPort = PeerPort("DANTE");
+  settings.wellUser.clear();
+  settings.wellPwd.clear();
+  Measure("relay route (dante as relay) + p80", rounds, [&] {
+    Connection connection;
+    connection.p80 = PeerPort("P80");
+    WellProxyRoute route(settings, files, connection, noLog);
+    return route.ConnectServer("127.0.0.1", game.port(), false) == 1 && ReadGreeting(connection.fd);
+  });
   return 0;
 }

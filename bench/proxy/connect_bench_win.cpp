@@ -126,6 +126,15 @@ int main(int argc, char** argv) {
     CWellProxySocket s(settings);
     return ConnectAndGreet(s);
   });
+  // dante sends its reply and the target's first bytes without the Nagle wait microsocks
+  // runs into (reply and greeting written separately, then the client's delayed ACK).
+  settings.relayPort = Port("DANTE");
+  settings.wellUser.clear();
+  settings.wellPwd.clear();
+  Measure("relay route (dante as relay)", rounds, [&] {
+    CWellProxySocket s(settings);
+    return ConnectAndGreet(s);
+  });
   DeleteFileA((share + "langrsc.ini").c_str());
   DeleteFileA((share + "WellProxy.dat").c_str());
   RemoveDirectoryA(share.c_str());
