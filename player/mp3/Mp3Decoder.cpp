@@ -6,6 +6,9 @@
 
 #include "Mp3Header.h"
 #include "Mp3Stages.h"
+#include "log_file.h"
+
+static const char kModule[] = "player/mp3/Mp3Decoder";
 
 namespace {
 
@@ -70,6 +73,12 @@ void Mp3Decoder::BuildTables() {
 
 bool Mp3Decoder::Start(const uint8_t* firstFrame, uint32_t available, Mp3StreamInfo* info) {
   error_ = kMp3Ok;
+  if (reinterpret_cast<uintptr_t>(this) % alignof(Mp3Decoder) != 0) {
+    LogFormat(&g_logFile, "[%s:%d]decoder at %p is not %u-byte aligned", kModule, __LINE__, static_cast<void*>(this),
+              static_cast<unsigned>(alignof(Mp3Decoder)));
+    error_ = kMp3Misaligned;
+    return false;
+  }
   const int rc = ReadStreamInfo(firstFrame, available, info);
   if (rc != kMp3Ok) {
     if (rc > 0) error_ = rc;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "AlignedNew.h"
 #include "Mp3Header.h"
 #include "Mp3StreamInfo.h"
 
@@ -45,9 +46,13 @@ struct Mp3BandSummary {
   int maxShort;
 };
 
+// The vector paths use aligned loads and stores on members: on the heap the decoder comes from
+// an aligned block (malloc alone gives 8 bytes in the 32-bit Windows build), and Start refuses
+// an object that is not at alignof(Mp3Decoder) rather than fault later.
 class Mp3Decoder {
  public:
   Mp3Decoder();
+  DECLARE_ALIGNED_NEW(Mp3Decoder)
 
   // Builds the shared tables; cheap after the first call, safe from any thread.
   static void BuildTables();
@@ -141,6 +146,7 @@ class Mp3Decoder {
   int pcmBytesPerFrame_ = 0;
   int outChannels_ = 0;
   int frameSize_ = 0;
+  int freeFormatBytes_ = 0;  // free format: frame bytes without padding, found at the first frame
   Simd simd_ = Simd::kBest;
 
   // Band limits.

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "Mp3Decoder.h"
@@ -218,6 +224,72 @@ TEST(Mp3DecodeFrame, LostSyncAndBadHeaderAreReported) {
   io = Mp3FrameIO{bad.data(), static_cast<uint32_t>(bad.size()), out.data(), 0, 0};
   EXPECT_FALSE(d.DecodeFrame(&io));
   EXPECT_EQ(kMp3BadHeader, d.Error());
+}
+
+// A raw allocator whose blocks start at a chosen offset from 16-byte alignment, as the 32-bit
+// Windows malloc hands them out (8 mod 16) and worse.
+struct OffsetAllocator {
+  static std::mutex lock;
+  static std::map<void*, void*> raw;  // handed-out block -> malloc's block
+  static uintptr_t offset;
+
+  static void* Allocate(std::size_t bytes) {
+    void* base = std::malloc(bytes + 32);
+    if (!base) return nullptr;
+    const uintptr_t aligned = (reinterpret_cast<uintptr_t>(base) + 15) & ~uintptr_t{15};
+    void* p = reinterpret_cast<void*>(aligned + offset);
+    std::lock_guard<std::mutex> guard(lock);
+    raw[p] = base;
+    return p;
+  }
+  static void Release(void* p) {
+    std::lock_guard<std::mutex> guard(lock);
+    auto it = raw.find(p);
+    ASSERT_NE(it, raw.end());
+    std::free(it->second);
+    raw.erase(it);
+  }
+};
+std::mutex OffsetAllocator::lock;
+std::map<void*, void*> OffsetAllocator::raw;
+uintptr_t OffsetAllocator::offset = 0;
+
+// The player creates its decoder with new on a job thread: whatever offset the raw block has,
+// every path decodes there as it does on the stack.
+TEST(Mp3DecoderHeap, EveryPathDecodesOnAJobThreadWhateverTheBlockOffset) {
+  std::vector<uint8_t> stream;
+  for (int i = 0; i < 6; ++i) {
+    const auto frame = MakeMonoFrame(3, 9, 0, 0, {OneLine(2 + 6 * i, 3, 170), OneLine(40 + 10 * i, -2, 165)});
+    stream.insert(stream.end(), frame.begin(), frame.end());
+  }
+  const RawAllocator previous = SetRawAllocator({&OffsetAllocator::Allocate, &OffsetAllocator::Release});
+  for (Mp3Decoder::Simd simd : {Mp3Decoder::Simd::kScalar, Mp3Decoder::Simd::kSse2, Mp3Decoder::Simd::kBest}) {
+    Mp3Decoder onStack;
+    onStack.SetSimd(simd);
+    bool okStack = false;
+    const auto expected = DecodeAll(onStack, stream, &okStack);
+    ASSERT_TRUE(okStack);
+    for (uintptr_t offset : {0, 4, 8, 12}) {
+      SCOPED_TRACE(testing::Message() << "simd " << static_cast<int>(simd) << ", block at " << offset << " mod 16");
+      OffsetAllocator::offset = offset;
+      std::vector<int16_t> pcm;
+      bool ok = false;
+      uintptr_t at = 1;
+      std::thread job([&] {
+        std::unique_ptr<Mp3Decoder> d(new (std::nothrow) Mp3Decoder);
+        if (!d) return;
+        at = reinterpret_cast<uintptr_t>(d.get());
+        d->SetSimd(simd);
+        pcm = DecodeAll(*d, stream, &ok);
+      });
+      job.join();
+      EXPECT_EQ(0u, at % alignof(Mp3Decoder));
+      EXPECT_TRUE(ok);
+      EXPECT_EQ(expected, pcm);
+    }
+  }
+  SetRawAllocator(previous);
+  EXPECT_TRUE(OffsetAllocator::raw.empty());
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ struct Mp3StreamInfo {
 };
 
 // Error codes the decoder keeps.
-enum Mp3Error : int { kMp3Ok = 0, kMp3NoSync = 3, kMp3BadHeader = 4, kMp3TooFewBytes = 5 };
+enum Mp3Error : int { kMp3Ok = 0, kMp3NoSync = 3, kMp3BadHeader = 4, kMp3TooFewBytes = 5, kMp3Misaligned = 6 };
 
 // Fills info from the first frame (with its possible "Xing"/"VBRI" header).
 // Returns kMp3Ok, an error code, or -1 for a valid stream that is not Layer III.

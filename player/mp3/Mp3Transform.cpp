@@ -48,7 +48,9 @@ void Dct4Vector(const float* in, float* x) {
     a3 = _mm_add_ps(a3, _mm_mul_ps(v, _mm_load_ps(c + 12)));
     a4 = _mm_add_ps(a4, _mm_mul_ps(v, _mm_load_ps(c + 16)));
   }
-  float t[20];  // unaligned stores: thread stacks on 32-bit Windows are not 16-byte aligned
+  // Aligned locals would be safe too: the Windows build realigns the stack of every function
+  // that needs it (-mstackrealign), since Windows threads start on 4-byte aligned stacks.
+  float t[20];
   _mm_storeu_ps(t, a0);
   _mm_storeu_ps(t + 4, a1);
   _mm_storeu_ps(t + 8, a2);
