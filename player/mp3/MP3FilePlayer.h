@@ -4,11 +4,11 @@
 
 #include "SoundFilePlayer.h"
 
-class MP3FilePlayer : public SoundFilePlayer {
+class MP3FilePlayer final : public SoundFilePlayer {
  public:
   // Builds the decoder's tables before any sound plays.
   MP3FilePlayer();
-  ~MP3FilePlayer() override = default;
+  ~MP3FilePlayer() override { Shutdown(); }
 
  protected:
   int PlayFile(PlayJob* job) override;

@@ -15,8 +15,9 @@ struct PlayJob {
   uint32_t clientPid = 0;      // process of the client window at request time
   int backgroundMute = 0;      // 1: muted while another process owns the foreground
   SoundFilePlayer* player = nullptr;
-  WavOut* wavOut = nullptr;    // set by the job's thread before it joins the player's list
+  WavOut* wavOut = nullptr;    // the job's device while it plays; under the player's lock
   char path[260] = {};
   std::atomic<int> loop{0};    // cleared by any stop
+  int stopped = 0;             // a stop came (under the player's lock): the device stops as it opens
   int initiallyMuted = 0;
 };

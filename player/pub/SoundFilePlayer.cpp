@@ -1,10 +1,10 @@
 #include "SoundFilePlayer.h"
 
-#include <chrono>
 #include <cstdio>
-#include <memory>
 #include <exception>
+#include <new>
 #include <thread>
+#include <utility>
 
 #include "PathCompare.h"
 #include "WavOut.h"
@@ -12,23 +12,26 @@
 
 static const char kModule[] = "player/pub/SoundFilePlayer";
 
-SoundFilePlayer::~SoundFilePlayer() {
-  // Jobs still running point at this player: stop them and give their threads a moment
-  // to leave it (they leave the list before draining, so this is usually quick).
-  std::unique_lock<std::mutex> guard(lock_);
-  for (PlayJob* job : jobs_) StopJob(job);
-  for (int waited = 0; threads_ > 0 && waited < 1000; waited += 16) {
-    guard.unlock();
-    std::this_thread::sleep_for(std::chrono::milliseconds(16));
-    guard.lock();
-    for (PlayJob* job : jobs_) StopJob(job);
-  }
-  jobs_.clear();
+SoundFilePlayer::SoundFilePlayer() : board_(std::make_shared<Board>()) {}
+
+SoundFilePlayer::~SoundFilePlayer() { Shutdown(); }
+
+// A job that is draining (up to 10 s per device) keeps its thread here until it is done; a
+// thread that has not reached PlayFile yet sees closing and skips it.
+void SoundFilePlayer::Shutdown() {
+  std::unique_lock<std::mutex> guard(board_->lock);
+  board_->closing = true;
+  for (PlayJob* job : board_->jobs) StopJob(job);
+  board_->threadLeft.wait(guard, [this] { return board_->threads == 0; });
+  board_->jobs.clear();
 }
 
-void SoundFilePlayer::Play(ClientWindow clientWnd, const char* path, bool loop, uint32_t foregroundPid) {
+bool SoundFilePlayer::Play(ClientWindow clientWnd, const char* path, bool loop, uint32_t foregroundPid) {
   std::unique_ptr<PlayJob> job(new (std::nothrow) PlayJob);
-  if (!job) return;
+  if (!job) {
+    LogFormat(&g_logFile, "[%s:%d]file(%s),no memory for the job", kModule, __LINE__, path);
+    return false;
+  }
   job->clientWnd = clientWnd;
   job->player = this;
   std::snprintf(job->path, sizeof job->path, "%s", path);
@@ -37,37 +40,54 @@ void SoundFilePlayer::Play(ClientWindow clientWnd, const char* path, bool loop, 
   job->initiallyMuted = foregroundPid != 0 && foregroundPid != job->clientPid;
   job->loop = loop ? 1 : 0;
   {
-    std::lock_guard<std::mutex> guard(lock_);
-    ++threads_;
+    std::lock_guard<std::mutex> guard(board_->lock);
+    if (board_->closing) return false;
+    ++board_->threads;
+    board_->jobs.push_back(job.get());
   }
   if (StartThread(job.get())) {
     job.release();  // the thread owns it now
-    return;
+    return true;
   }
-  std::lock_guard<std::mutex> guard(lock_);
-  --threads_;
+  std::lock_guard<std::mutex> guard(board_->lock);
+  board_->jobs.remove(job.get());
+  --board_->threads;
+  board_->threadLeft.notify_all();
+  return false;
 }
 
-void SoundFilePlayer::RunJob(PlayJob* job) {
-  SoundFilePlayer* player = job->player;
+void SoundFilePlayer::RunJob(std::shared_ptr<Board> board, PlayJob* job) {
+  bool closing;
+  {
+    std::lock_guard<std::mutex> guard(board->lock);
+    closing = board->closing;
+  }
   try {
-    try {
-      player->PlayFile(job);
-    } catch (...) {
-      LogFormat(&g_logFile, "[%s:%d]file(%s),exception occurs", kModule, __LINE__, job->path);
-      player->RemoveJob(job);  // never leave a freed job in the list
+    // Shutdown waits for this thread, so the player is whole until the count drops below.
+    SoundFilePlayer* player = job->player;
+    if (!closing) {
+      try {
+        player->PlayFile(job);
+      } catch (...) {
+        LogFormat(&g_logFile, "[%s:%d]file(%s),exception occurs", kModule, __LINE__, job->path);
+      }
     }
-    delete job;
   } catch (...) {
     LogFormat(&g_logFile, "[%s:%d]exception occurs", kModule, __LINE__);
   }
-  std::lock_guard<std::mutex> guard(player->lock_);
-  --player->threads_;
+  {
+    std::lock_guard<std::mutex> guard(board->lock);
+    board->jobs.remove(job);  // never leave a freed job in the list
+  }
+  delete job;
+  std::lock_guard<std::mutex> guard(board->lock);
+  --board->threads;
+  board->threadLeft.notify_all();
 }
 
 bool SoundFilePlayer::StartThread(PlayJob* job) {
   try {
-    std::thread(&SoundFilePlayer::RunJob, job).detach();
+    std::thread(&SoundFilePlayer::RunJob, board_, job).detach();
     return true;
   } catch (const std::exception& e) {
     LogFormat(&g_logFile, "[%s:%d]file(%s),thread not started(%s)", kModule, __LINE__, job->path, e.what());
@@ -75,16 +95,16 @@ bool SoundFilePlayer::StartThread(PlayJob* job) {
   }
 }
 
-void SoundFilePlayer::AddJob(PlayJob* job) {
-  std::lock_guard<std::mutex> guard(lock_);
-  jobs_.push_back(job);
+void SoundFilePlayer::AddJob(PlayJob* job, WavOut* out) {
+  std::lock_guard<std::mutex> guard(board_->lock);
+  job->wavOut = out;
+  if (job->stopped) out->Stop();
 }
 
 bool SoundFilePlayer::StartOutput(PlayJob* job, WavOut* out, const WavOutConfig& config) {
   if (!out->Open(config)) return false;
   out->SetMute(job->initiallyMuted != 0);
-  job->wavOut = out;
-  AddJob(job);
+  AddJob(job, out);
   return true;
 }
 
@@ -92,30 +112,38 @@ void SoundFilePlayer::FinishOutput(PlayJob* job, WavOut* out) {
   RemoveJob(job);  // no stop can reach the device after this
   out->Drain();
   out->Close();
-  job->wavOut = nullptr;
 }
 
 void SoundFilePlayer::RemoveJob(PlayJob* job) {
-  std::lock_guard<std::mutex> guard(lock_);
-  jobs_.remove(job);
+  std::lock_guard<std::mutex> guard(board_->lock);
+  job->wavOut = nullptr;
 }
 
 size_t SoundFilePlayer::JobCount() {
-  std::lock_guard<std::mutex> guard(lock_);
-  return jobs_.size();
+  std::lock_guard<std::mutex> guard(board_->lock);
+  size_t playing = 0;
+  for (PlayJob* job : board_->jobs) playing += job->wavOut != nullptr;
+  return playing;
+}
+
+int SoundFilePlayer::ThreadCount() {
+  std::lock_guard<std::mutex> guard(board_->lock);
+  return board_->threads;
 }
 
 void SoundFilePlayer::StopJob(PlayJob* job) {
   job->loop = 0;
+  job->stopped = 1;
   if (job->wavOut) job->wavOut->Stop();
 }
 
 // Matching jobs are signalled while the lock is held: a job leaves the list under this
-// lock before it is freed, so every job signalled here still exists.
+// lock before it is freed, and detaches its device under it before the device goes, so
+// everything signalled here still exists.
 template <typename Match>
 void SoundFilePlayer::StopMatching(Match match) {
-  std::lock_guard<std::mutex> guard(lock_);
-  for (PlayJob* job : jobs_) {
+  std::lock_guard<std::mutex> guard(board_->lock);
+  for (PlayJob* job : board_->jobs) {
     if (match(job)) StopJob(job);
   }
 }
@@ -133,8 +161,8 @@ void SoundFilePlayer::StopAll(ClientWindow clientWnd) {
 }
 
 void SoundFilePlayer::ForegroundChanged(uint32_t foregroundPid) {
-  std::lock_guard<std::mutex> guard(lock_);
-  for (PlayJob* job : jobs_) {
+  std::lock_guard<std::mutex> guard(board_->lock);
+  for (PlayJob* job : board_->jobs) {
     if (job->backgroundMute && job->wavOut) job->wavOut->SetMute(foregroundPid != job->clientPid);
   }
 }

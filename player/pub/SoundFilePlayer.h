@@ -4,10 +4,16 @@
 // Threads: Play, the Stop* operations and ForegroundChanged run on the shell's window
 // thread; PlayFile runs on the job's own thread and reaches the list only through
 // AddJob/RemoveJob. Lock order: the player's lock, then the job's WavOut lock.
+// A job is on the list from Play until its thread frees it, so a stop reaches it while it
+// is still opening too; it counts as playing while its device is attached.
+// Teardown: the job list, its lock and the thread count live in a block each job thread
+// holds a reference to, so a thread's last unlock never touches a freed player.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <mutex>
 
 #include "PlayJob.h"
@@ -16,15 +22,16 @@ struct WavOutConfig;
 
 class SoundFilePlayer {
  public:
-  SoundFilePlayer() = default;
-  // Stops the running jobs and waits a little for their threads to leave the player.
+  SoundFilePlayer();
+  // Shutdown, in case the concrete player has not called it.
   virtual ~SoundFilePlayer();
   SoundFilePlayer(const SoundFilePlayer&) = delete;
   SoundFilePlayer& operator=(const SoundFilePlayer&) = delete;
 
   // Starts a thread playing path for clientWnd. foregroundPid 0 never mutes the sound;
   // otherwise it is muted whenever the foreground process is not the client's.
-  void Play(ClientWindow clientWnd, const char* path, bool loop, uint32_t foregroundPid);
+  // False (logged) when the job cannot be created or its thread cannot start.
+  bool Play(ClientWindow clientWnd, const char* path, bool loop, uint32_t foregroundPid);
   // Paths compare ignoring case (multi-byte aware).
   void StopFile(ClientWindow clientWnd, const char* path);
   void StopOthers(ClientWindow clientWnd, const char* path);
@@ -33,13 +40,21 @@ class SoundFilePlayer {
 
   // Jobs registered (playing) right now.
   size_t JobCount();
+  // Job threads alive right now: opening, playing or draining.
+  int ThreadCount();
 
  protected:
   // The per-format thread body: open, AddJob, stream, RemoveJob, drain, close. 1 when played.
   virtual int PlayFile(PlayJob* job) = 0;
 
-  // A job joins the list once its WavOut exists, and leaves it before the WavOut goes.
-  void AddJob(PlayJob* job);
+  // Stops every job, refuses new ones and waits until every job thread has left the player,
+  // however long its device takes to drain. A concrete player calls it first thing in its
+  // destructor: a thread must never reach PlayFile on a player that is half destroyed.
+  void Shutdown();
+
+  // Attaches the job's open device (stopped at once if a stop came while it opened), and
+  // detaches it before the device goes.
+  void AddJob(PlayJob* job, WavOut* out);
   void RemoveJob(PlayJob* job);
 
   // The bracket every player puts around its streaming: open the device (false when it cannot
@@ -49,14 +64,20 @@ class SoundFilePlayer {
   void FinishOutput(PlayJob* job, WavOut* out);
 
  private:
-  static void RunJob(PlayJob* job);  // thread entry
+  struct Board {
+    std::mutex lock;
+    std::condition_variable threadLeft;
+    std::list<PlayJob*> jobs;  // owned by their threads
+    int threads = 0;           // job threads that may still use the player
+    bool closing = false;      // set by Shutdown: no new job, no PlayFile call
+  };
+
+  static void RunJob(std::shared_ptr<Board> board, PlayJob* job);  // thread entry
   template <typename Match>
   void StopMatching(Match match);
   static void StopJob(PlayJob* job);
   bool StartThread(PlayJob* job);
   static uint32_t ProcessOf(ClientWindow);  // platform
 
-  std::list<PlayJob*> jobs_;  // not owned
-  int threads_ = 0;           // job threads that may still use this player
-  std::mutex lock_;
+  std::shared_ptr<Board> board_;
 };

@@ -3,9 +3,9 @@
 
 #include "SoundFilePlayer.h"
 
-class WavFilePlayer : public SoundFilePlayer {
+class WavFilePlayer final : public SoundFilePlayer {
  public:
-  ~WavFilePlayer() override = default;
+  ~WavFilePlayer() override { Shutdown(); }
 
  protected:
   int PlayFile(PlayJob* job) override;
