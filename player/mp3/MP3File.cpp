@@ -29,6 +29,7 @@ void CMP3File::Close() {
   id3v1_ = nullptr;
   id3v2_ = nullptr;
   firstFrame_ = nullptr;
+  freeFormatBytes_ = 0;
   FileMapObj::Close();
 }
 
@@ -59,10 +60,17 @@ bool CMP3File::InitFileInfo() {
   return true;
 }
 
-bool CMP3File::HeaderAt(uint32_t offset) const {
+bool CMP3File::HeaderAt(uint32_t offset, bool strict) const {
   if (offset > size_ || size_ - offset < 4) return false;
   const uint8_t* p = view_ + offset;
-  return IsFrameSync(p) && IsValidHeader(p);
+  if (!IsFrameSync(p) || (strict && SplitHeader(p).emphasis == 2)) return false;
+  if (IsFreeFormatHeader(p)) return freeFormatBytes_ > 0 || FreeFormatFrameBytes(p, size_ - offset) > 0;
+  return IsPlayableHeader(p);
+}
+
+int CMP3File::FrameBytes(const uint8_t* frame) const {
+  if (!IsFreeFormatHeader(frame)) return FrameLength(frame);
+  return freeFormatBytes_ > 0 ? freeFormatBytes_ + ((frame[2] >> 1) & 1) : 0;
 }
 
 int64_t CMP3File::ScanForHeader(uint32_t offset) const {
@@ -81,6 +89,12 @@ bool CMP3File::FindFirstFrameHeader() {
   }
   for (;;) {
     if (pos + 4 <= size_ && HeaderAt(static_cast<uint32_t>(pos))) {
+      if (IsFreeFormatHeader(view_ + pos)) {
+        // Free format: its length is the distance to the stream's next sync words.
+        freeFormatBytes_ = FreeFormatFrameBytes(view_ + pos, static_cast<uint32_t>(size_ - pos));
+        firstFrame_ = view_ + pos;
+        return true;
+      }
       // A candidate counts only when a second valid header follows one frame later.
       const uint64_t next = pos + static_cast<uint64_t>(FrameLength(view_ + pos));
       if (next <= UINT32_MAX && HeaderAt(static_cast<uint32_t>(next))) {
@@ -101,11 +115,12 @@ bool CMP3File::FindFirstFrameHeader() {
 
 const uint8_t* CMP3File::NextFrame(const uint8_t* frame) const {
   if (!InView(frame, 4)) return nullptr;
-  const int len = FrameLength(frame);
+  const int len = FrameBytes(frame);
   if (len <= 0) return nullptr;
   const uint64_t p = static_cast<uint64_t>(frame - view_) + static_cast<uint64_t>(len);
   if (p + 4 > size_) return nullptr;
-  if (HeaderAt(static_cast<uint32_t>(p))) return view_ + p;
+  // Where a frame ends the next one plays even with the reserved emphasis value.
+  if (HeaderAt(static_cast<uint32_t>(p), false)) return view_ + p;
   if (id3v1_ && view_ + p == id3v1_) return nullptr;
   // Garbage between frames: resynchronise, starting one byte early.
   const int64_t found = ScanForHeader(static_cast<uint32_t>(p - 1));

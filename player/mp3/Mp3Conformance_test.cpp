@@ -33,7 +33,7 @@ struct Stream {
 
 const Stream kStreams[] = {
     {"l3-si", 0},        {"l3-si_block", 0}, {"l3-sin1k0db", 2},
-    {"l3-he_mode", 0},   {"M2L3_noise", 0},  {"M2L3_bitrate_22_all", 0},
+    {"l3-he_mode", 0},   {"M2L3_noise", 0},  {"M2L3_bitrate_22_all", 0}, {"l3-test46", 0},
 };
 
 struct Result {

@@ -91,6 +91,7 @@ bool Mp3Decoder::Start(const uint8_t* firstFrame, uint32_t available, Mp3StreamI
   outChannels_ = info->outChannels;
   std::memset(ring_, 0, sizeof(ring_));
   ringPos_[0] = ringPos_[1] = 0;
+  freeFormatBytes_ = 0;
   StartLayer3();
   return true;
 }
@@ -136,8 +137,8 @@ bool Mp3Decoder::DecodeFrame(Mp3FrameIO* io) {
     return false;
   }
   const Mp3HeaderFields f = SplitHeader(p);
-  if (f.sampleRateIndex == 3 || f.bitrateIndex == 0 || f.bitrateIndex == 15 || f.layerBits == 0 ||
-      f.versionBits == 1) {
+  if (f.sampleRateIndex == 3 || (f.bitrateIndex == 0 && f.layerBits != 1) || f.bitrateIndex == 15 ||
+      f.layerBits == 0 || f.versionBits == 1) {
     error_ = kMp3BadHeader;
     return false;
   }
@@ -146,7 +147,15 @@ bool Mp3Decoder::DecodeFrame(Mp3FrameIO* io) {
   const int kbps = BitrateKbps(f.versionBits, f.layerBits, f.bitrateIndex);
   const int frameVersion = f.versionBits == 3 ? kMpeg1 : f.versionBits == 2 ? kMpeg2 : kMpeg25;
   int size;
-  if (layer == 1) {
+  if (f.bitrateIndex == 0) {
+    // Free format: the length comes from the distance to the next sync words, once per stream.
+    if (freeFormatBytes_ == 0) freeFormatBytes_ = FreeFormatFrameBytes(p, io->inputBytes);
+    if (freeFormatBytes_ == 0) {
+      error_ = kMp3BadHeader;
+      return false;
+    }
+    size = freeFormatBytes_ + f.padding;
+  } else if (layer == 1) {
     size = (12000 * kbps / sampleRate_ + f.padding) * 4;
   } else if (layer == 2 || frameVersion == kMpeg1) {
     size = 144000 * kbps / sampleRate_ + f.padding;

@@ -52,13 +52,49 @@ Mp3HeaderFields SplitHeader(const uint8_t* h) {
 
 bool IsFrameSync(const uint8_t* h) { return h[0] == 0xFF && h[1] >= 0xE0; }
 
-bool IsValidHeader(const uint8_t* h) {
+bool IsValidHeader(const uint8_t* h) { return IsPlayableHeader(h) && SplitHeader(h).emphasis != 2; }
+
+bool IsPlayableHeader(const uint8_t* h) {
   const Mp3HeaderFields f = SplitHeader(h);
   if (f.versionBits == 1 || f.layerBits == 0) return false;
   if (f.bitrateIndex == 0 || f.bitrateIndex == 15) return false;
-  if (f.sampleRateIndex == 3 || f.emphasis == 2) return false;
+  if (f.sampleRateIndex == 3) return false;
   if (f.layerBits == 2 && !kLayer2Allowed[f.bitrateIndex][f.mode == 3 ? 1 : 0]) return false;
   return true;
+}
+
+bool IsFreeFormatHeader(const uint8_t* h) {
+  const Mp3HeaderFields f = SplitHeader(h);
+  return IsFrameSync(h) && f.versionBits != 1 && f.layerBits == 1 && f.bitrateIndex == 0 && f.sampleRateIndex != 3;
+}
+
+namespace {
+
+// The same free-format stream: version, layer, protection, bitrate index 0 and sample rate.
+bool SameFreeStream(const uint8_t* a, const uint8_t* b) {
+  return b[0] == 0xFF && b[1] == a[1] && (b[2] & 0xFC) == (a[2] & 0xFC);
+}
+
+// Largest free-format frame without padding: as large as the largest standard Layer III frame
+// (320 kbit/s at 32 kHz), which the decoder's reservoir is sized for.
+constexpr int kMaxFreeFormatBytes = 1440;
+
+}  // namespace
+
+int FreeFormatFrameBytes(const uint8_t* frame, uint32_t available) {
+  if (available < 4 || !IsFreeFormatHeader(frame)) return 0;
+  const Mp3HeaderFields f = SplitHeader(frame);
+  const int sideBytes = f.versionBits == 3 ? (f.mode == 3 ? 17 : 32) : (f.mode == 3 ? 9 : 17);
+  const int minBytes = 4 + (f.protectionBit ? 0 : 2) + sideBytes;
+  for (int d = minBytes + f.padding; d <= kMaxFreeFormatBytes + f.padding; ++d) {
+    if (static_cast<uint32_t>(d) + 4 > available) break;
+    const uint8_t* second = frame + d;
+    if (!SameFreeStream(frame, second)) continue;
+    const int bytes = d - f.padding;
+    const uint32_t third = static_cast<uint32_t>(d + bytes + ((second[2] >> 1) & 1));
+    if (third == available || (third + 4 <= available && SameFreeStream(frame, frame + third))) return bytes;
+  }
+  return 0;
 }
 
 int BitrateKbps(int versionBits, int layerBits, int bitrateIndex) {

@@ -30,6 +30,16 @@ bool IsFrameSync(const uint8_t* h);
 // Refuses reserved version, layer 0, free-format and bad bitrates, sample-rate index 3,
 // emphasis 2 and the Layer II bitrate/mode combinations the standard forbids.
 bool IsValidHeader(const uint8_t* h);
+// A header at the place the previous frame says the next one starts: valid in every field
+// that decoding uses (emphasis plays no part in it, so the reserved value 2 is accepted).
+bool IsPlayableHeader(const uint8_t* h);
+// A Layer III header with bitrate index 0 ("free format"), playable otherwise.
+bool IsFreeFormatHeader(const uint8_t* h);
+// Free format: the bytes of a frame without its padding slot, from the distance to the next
+// sync word of the same stream (a third one must follow at the same distance unless the data
+// ends with the second frame); 0 when none is found within 1440 bytes.
+int FreeFormatFrameBytes(const uint8_t* frame, uint32_t available);
+
 // Bits per second of a valid header.
 int FrameBitrate(const uint8_t* h);
 // Hz of a valid header.

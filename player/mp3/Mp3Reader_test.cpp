@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "MP3File.h"
+#include "Mp3Decoder.h"
+#include "Mp3Pass.h"
 #include "Mp3Header.h"
 #include "Mp3TestFrames.h"
 #include "log_file.h"
@@ -159,5 +161,98 @@ TEST_F(Mp3FileTest, NextFrameEndsAtTruncatedTail) {
 }
 
 TEST_F(Mp3FileTest, MissingFileFailsAndLogs) { EXPECT_FALSE(file_.Open("no-such-file.mp3")); }
+
+// Frames with sound in them, frame i padded when padded(i): a lost or misplaced frame shows.
+template <typename Padded>
+std::vector<std::vector<uint8_t>> SoundingFrames(int n, Padded padded) {
+  std::vector<std::vector<uint8_t>> frames;
+  for (int i = 0; i < n; ++i) {
+    TestGranule g;
+    g.globalGain = 160 + i;
+    g.bigValues = 8;
+    g.tableSelect[0] = g.tableSelect[1] = g.tableSelect[2] = 1;
+    g.pairs.assign(16, 0);
+    g.pairs[(2 * i) % 16] = 1;
+    g.pairs[(5 * i + 3) % 16] = -1;
+    auto frame = MakeMonoFrame(3, 9, 0, 0, {g, g});
+    if (padded(i)) {
+      frame[2] |= 0x02;
+      frame.push_back(0);
+    }
+    frames.push_back(frame);
+  }
+  return frames;
+}
+
+std::vector<uint8_t> Join(const std::vector<std::vector<uint8_t>>& frames) {
+  std::vector<uint8_t> all;
+  for (const auto& f : frames) all.insert(all.end(), f.begin(), f.end());
+  return all;
+}
+
+// One pass as the player makes it: the PCM and the number of frames decoded.
+std::vector<uint8_t> PlayPass(CMP3File& file, uint32_t* frames) {
+  Mp3Decoder decoder;
+  Mp3Pass pass(file, decoder);
+  Mp3StreamInfo info{};
+  std::vector<uint8_t> pcm;
+  *frames = 0;
+  if (!pass.Start(&info)) return pcm;
+  std::vector<uint8_t> block(kMp3FramesPerBlock * info.pcmBytesPerFrame);
+  while (!pass.Finished()) {
+    const uint32_t bytes = pass.NextBlock(block.data());
+    pcm.insert(pcm.end(), block.begin(), block.begin() + bytes);
+  }
+  *frames = pass.FramesDecoded();
+  return pcm;
+}
+
+// Emphasis plays no part in decoding: a frame with the reserved value in the middle of a
+// stream plays, and so does everything after it.
+TEST_F(Mp3FileTest, FrameWithReservedEmphasisPlays) {
+  auto frames = SoundingFrames(9, [](int) { return false; });
+  ASSERT_TRUE(OpenBytes(Join(frames)));
+  uint32_t cleanFrames = 0;
+  const auto clean = PlayPass(file_, &cleanFrames);
+  ASSERT_EQ(9u, cleanFrames);
+  frames[4][3] = (frames[4][3] & 0xFC) | 2;
+  ASSERT_TRUE(OpenBytes(Join(frames)));
+  uint32_t played = 0;
+  const auto pcm = PlayPass(file_, &played);
+  EXPECT_EQ(9u, played);
+  EXPECT_EQ(clean, pcm);
+}
+
+// Bitrate index 0: the frame length is the distance between sync words, padding included.
+TEST_F(Mp3FileTest, FreeFormatStreamPlaysLikeItsFixedBitrateTwin) {
+  struct Case {
+    const char* what;
+    bool (*padded)(int);
+  } cases[] = {{"no padding", [](int) { return false; }},
+               {"first and every third frame padded", [](int i) { return i % 3 == 0; }},
+               {"second frame padded", [](int i) { return i == 1; }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto frames = SoundingFrames(10, c.padded);
+    ASSERT_TRUE(OpenBytes(Join(frames)));
+    uint32_t fixedFrames = 0;
+    const auto fixed = PlayPass(file_, &fixedFrames);
+    ASSERT_EQ(10u, fixedFrames);
+    for (auto& f : frames) f[2] &= 0x0F;  // bitrate index 0
+    ASSERT_TRUE(OpenBytes(Join(frames)));
+    EXPECT_EQ(417, file_.FreeFormatBytes());
+    uint32_t played = 0;
+    const auto pcm = PlayPass(file_, &played);
+    EXPECT_EQ(10u, played);
+    EXPECT_EQ(fixed, pcm);
+  }
+}
+
+// A free-format header that no second sync word confirms is not a stream.
+TEST_F(Mp3FileTest, FreeFormatWithoutASecondSyncIsRefused) {
+  auto frame = SoundingFrames(1, [](int) { return false; })[0];
+  frame[2] &= 0x0F;
+  EXPECT_FALSE(OpenBytes(Concat({frame, std::vector<uint8_t>(3000, 0x11)})));
+}
 
 }  // namespace

@@ -111,25 +111,31 @@ void Mp3Decoder::IntensityStereo(int gr) {
     return g_isMpeg2[isScale_][m][(1 << isWidthS_[b]) - 1 + ss[b][w]];
   };
 
-  // Long bands above the right channel's last non-zero one, up to band 20.
-  int longBandsEnd = rs.blockType != 2 ? 21 : (rs.maxShort < 0 ? rs.longBands : 0);
+  // The last band of each kind carries no scale factor: it takes the position of the band
+  // before it when that band is intensity coded. Alone in the intensity region it is not
+  // intensity coded in MPEG-1, and has position 0 (both channels equal) in MPEG-2.
+  static const float kNotIntensity[2][2] = {{1.0f, 0.0f}, {1.0f, 1.0f}};
+  const float* lastAlone = mpeg1 ? kNotIntensity[m] : g_isMpeg2[isScale_][m][1];
+
+  // Long bands above the right channel's last non-zero one.
+  int longBandsEnd = rs.blockType != 2 ? 22 : (rs.maxShort < 0 ? rs.longBands : 0);
   for (int b = rs.lastLong + 1; b < longBandsEnd; ++b) {
     const int start = longBounds_[b];
     if (start >= leftCount) break;
     const int end = longBounds_[b + 1] < leftCount ? longBounds_[b + 1] : leftCount;
-    const float* k = factorLong(b);
+    const float* k = b < 21 ? factorLong(b) : b - 1 > rs.lastLong ? factorLong(20) : lastAlone;
     for (int i = start; i < end; ++i) ApplyIntensity(l + i, r + i, k);
   }
   if (rs.blockType != 2) return;
-  // Short bands: each window from the band after its own last non-zero one, up to band 11.
+  // Short bands: each window from the band after its own last non-zero one.
   for (int w = 0; w < 3; ++w) {
     int first = rs.lastShort[w] + 1;
     if (rs.longBands && first < 3) first = 3;
-    for (int b = first; b < 12; ++b) {
+    for (int b = first; b < 13; ++b) {
       const int start = 3 * shortBounds_[b];
       if (start >= leftCount) break;
       const int width = shortBounds_[b + 1] - shortBounds_[b];
-      const float* k = factorShort(b, w);
+      const float* k = b < 12 ? factorShort(b, w) : b - 1 >= first ? factorShort(11, w) : lastAlone;
       for (int j = 0; j < width; ++j) ApplyIntensity(l + start + 3 * j + w, r + start + 3 * j + w, k);
     }
   }

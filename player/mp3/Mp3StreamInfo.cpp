@@ -17,8 +17,9 @@ int ReadStreamInfo(const uint8_t* frame, uint32_t available, Mp3StreamInfo* info
   if (available < 156) return kMp3TooFewBytes;
   if (frame[0] != 0xFF || (frame[1] < 0xF0 && (frame[1] & 0xF0) != 0xE0)) return kMp3NoSync;
   const Mp3HeaderFields f = SplitHeader(frame);
-  if (f.sampleRateIndex == 3 || f.bitrateIndex == 0 || f.bitrateIndex == 15 || f.layerBits == 0 ||
-      f.versionBits == 1) {
+  // Bitrate index 0 is free format, which this decoder plays for Layer III.
+  if (f.sampleRateIndex == 3 || (f.bitrateIndex == 0 && f.layerBits != 1) || f.bitrateIndex == 15 ||
+      f.layerBits == 0 || f.versionBits == 1) {
     return kMp3BadHeader;
   }
   std::memset(info, 0, sizeof(*info));

@@ -49,13 +49,18 @@ for name in sorted(f for f in os.listdir(work) if f.endswith('.mp3')):
     fields = dict(kv.split('=') for kv in line.split())
     channels, rate = int(fields['channels']), int(fields['rate'])
     # Garbage between frames carries no audio, and mpg123 itself loses frames when it resyncs
-    # there: the garbage file is held against the clean file it was made from.
-    ref_src = os.path.join(work, 'cbr128.mp3') if name == 'garbage.mp3' else src
+    # there; mpg123 skips a frame with the reserved emphasis value, which must play: both files
+    # are held against the clean file they were made from.
+    ref_src = os.path.join(work, 'cbr128.mp3') if name in ('garbage.mp3', 'emphasis2.mp3') else src
     with open(ref_raw, 'wb') as f:
         subprocess.run(['mpg123', '-q', '--no-gapless', '-e', 's16', '-s', ref_src], stdout=f, check=True)
-    rms, mx, k, n = compare(pcm(ours_raw), pcm(ref_raw), channels)
+    ours, ref = pcm(ours_raw), pcm(ref_raw)
+    rms, mx, k, n = compare(ours, ref, channels)
     print("%-14s %8d %3d %6d %6.3f %4d %d" % (name, n, channels, rate, rms, mx, k))
-    if rms > RMS_BOUND or mx > MAX_BOUND or n < rate // 2:
+    # Frames lost on the way would shorten the output: both must hold the same frames, give or
+    # take the encoder's info frame and the offset searched above.
+    lost = abs(len(ours) - len(ref)) > 4 * 576 * channels
+    if rms > RMS_BOUND or mx > MAX_BOUND or n < rate // 2 or lost:
         failed.append(name)
 if failed:
     print("beyond bounds:", ' '.join(failed))
