@@ -53,7 +53,7 @@ class ScriptedPlayer final : public SoundFilePlayer {
     if (what == "throws") throw std::runtime_error("bad file");
     if (what == "slow to open") {
       ++g_opening;
-      SleepMs(300);
+      SleepMs(1500);
       --g_opening;
     }
     WavOutConfig config;
@@ -81,14 +81,14 @@ class SoundFilePlayerTeardown : public ::testing::Test {
 };
 
 TEST_F(SoundFilePlayerTeardown, WaitsForJobsInEveryState) {
-  g_fakeWavOut.drainMs = 2500;  // longer than any fixed wait a destructor might allow itself
+  g_fakeWavOut.drainMs = 3000;  // longer than any fixed wait a destructor might allow itself
   auto* player = new ScriptedPlayer;
   ClientWindow client = reinterpret_cast<ClientWindow>(0x1234);
   const char* paths[] = {"short", "fails to open", "throws", "looping", "slow to open", "looping"};
   for (const char* path : paths) EXPECT_TRUE(player->Play(client, path, std::strcmp(path, "looping") == 0, 0));
   // "short" is draining, "looping" is playing, "slow to open" is still opening.
-  ASSERT_TRUE(WaitFor([] { return g_fakeWavOut.draining.load() >= 1 && g_opening.load() == 1; }));
-  EXPECT_EQ(2u, player->JobCount());
+  ASSERT_TRUE(WaitFor(
+      [&] { return g_fakeWavOut.draining.load() >= 1 && g_opening.load() == 1 && player->JobCount() == 2; }));
   delete player;
   EXPECT_EQ(0, g_inPlayFile.load());
   EXPECT_EQ(0, g_fakeWavOut.draining.load());
