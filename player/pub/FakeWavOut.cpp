@@ -52,6 +52,7 @@ bool WavOut::Drain() {
 
 void WavOut::Close() {
   device_ = nullptr;
+  headers_ = nullptr;  // no buffers here
   std::lock_guard<std::mutex> guard(lock_);
   index_ = -1;
   freeCount_ = 0;
