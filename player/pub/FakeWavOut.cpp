@@ -29,6 +29,7 @@ bool WavOut::Open(const WavOutConfig& config) {
 void WavOut::Start() {
   std::lock_guard<std::mutex> guard(lock_);
   stop_ = 0;
+  abort_ = 0;
   index_ = 0;
   freeCount_ = config_.bufferCount;
 }
@@ -45,9 +46,19 @@ bool WavOut::Write(const void*, int length) {
 
 bool WavOut::Drain() {
   ++g_fakeWavOut.draining;
-  SleepMs(g_fakeWavOut.drainMs);
+  bool aborted = false;
+  for (int waited = 0; waited < g_fakeWavOut.drainMs && !aborted; waited += 5) {
+    SleepMs(5);
+    std::lock_guard<std::mutex> guard(lock_);
+    aborted = abort_ != 0;
+  }
   --g_fakeWavOut.draining;
-  return true;
+  return !aborted;
+}
+
+void WavOut::Abort() {
+  std::lock_guard<std::mutex> guard(lock_);
+  abort_ = 1;
 }
 
 void WavOut::Close() {

@@ -19,5 +19,6 @@ struct PlayJob {
   char path[260] = {};
   std::atomic<int> loop{0};    // cleared by any stop
   int stopped = 0;             // a stop came (under the player's lock): the device stops as it opens
+  int draining = 0;            // past its last write, the device still attached (player's lock)
   int initiallyMuted = 0;
 };

@@ -16,12 +16,16 @@ SoundFilePlayer::SoundFilePlayer() : board_(std::make_shared<Board>()) {}
 
 SoundFilePlayer::~SoundFilePlayer() { Shutdown(); }
 
-// A job that is draining (up to 10 s per device) keeps its thread here until it is done; a
-// thread that has not reached PlayFile yet sees closing and skips it.
+// Queued sound is cut short (a draining device resets at once), and every thread is waited
+// for, however long its device takes; a thread that has not reached PlayFile yet sees closing
+// and skips it.
 void SoundFilePlayer::Shutdown() {
   std::unique_lock<std::mutex> guard(board_->lock);
   board_->closing = true;
-  for (PlayJob* job : board_->jobs) StopJob(job);
+  for (PlayJob* job : board_->jobs) {
+    StopJob(job);
+    if (job->wavOut) job->wavOut->Abort();
+  }
   board_->threadLeft.wait(guard, [this] { return board_->threads == 0; });
   board_->jobs.clear();
 }
@@ -99,6 +103,7 @@ void SoundFilePlayer::AddJob(PlayJob* job, WavOut* out) {
   std::lock_guard<std::mutex> guard(board_->lock);
   job->wavOut = out;
   if (job->stopped) out->Stop();
+  if (board_->closing) out->Abort();
 }
 
 bool SoundFilePlayer::StartOutput(PlayJob* job, WavOut* out, const WavOutConfig& config) {
@@ -108,9 +113,14 @@ bool SoundFilePlayer::StartOutput(PlayJob* job, WavOut* out, const WavOutConfig&
   return true;
 }
 
+// The device stays attached while it drains, so that a player shutting down can cut it short.
 void SoundFilePlayer::FinishOutput(PlayJob* job, WavOut* out) {
-  RemoveJob(job);  // no stop can reach the device after this
+  {
+    std::lock_guard<std::mutex> guard(board_->lock);
+    job->draining = 1;
+  }
   out->Drain();
+  RemoveJob(job);  // nothing can reach the device after this
   out->Close();
 }
 
@@ -122,7 +132,7 @@ void SoundFilePlayer::RemoveJob(PlayJob* job) {
 size_t SoundFilePlayer::JobCount() {
   std::lock_guard<std::mutex> guard(board_->lock);
   size_t playing = 0;
-  for (PlayJob* job : board_->jobs) playing += job->wavOut != nullptr;
+  for (PlayJob* job : board_->jobs) playing += job->wavOut != nullptr && !job->draining;
   return playing;
 }
 

@@ -59,7 +59,7 @@ class SoundFilePlayer {
 
   // The bracket every player puts around its streaming: open the device (false when it cannot
   // be opened; the caller logs), apply the job's initial mute, attach it and join the list;
-  // then leave the list, drain, close and detach.
+  // then drain (cut short when the player shuts down), detach and close.
   bool StartOutput(PlayJob* job, WavOut* out, const WavOutConfig& config);
   void FinishOutput(PlayJob* job, WavOut* out);
 

@@ -30,8 +30,11 @@ class WavOut {
   bool Write(const void* data, int length);
   // Ends writing at the next buffer boundary (any thread).
   void Stop();
-  // Waits until every queued buffer has played (false after 10 s).
+  // Waits until every queued buffer has played (false after 10 s, or at once after Abort).
   bool Drain();
+  // Ends a Drain in progress, and any later one, at once (any thread): Close then resets the
+  // device. For a program that is ending; a plain stop lets queued sound play.
+  void Abort();
   // Resets and closes the device; safe in any state.
   void Close();
 
@@ -55,7 +58,8 @@ class WavOut {
   uint8_t* headers_ = nullptr;  // bufferCount headers, then bufferCount data areas
   int index_ = -1;
   int freeCount_ = 0;
-  std::mutex lock_;  // free count and stop flag
+  std::mutex lock_;  // free count, stop and abort flags
   std::atomic<int> mute_{0};
   int stop_ = 0;
+  int abort_ = 0;
 };

@@ -87,6 +87,7 @@ bool WavOut::Open(const WavOutConfig& requested) {
 void WavOut::Start() {
   std::lock_guard<std::mutex> guard(lock_);
   stop_ = 0;
+  abort_ = 0;
   index_ = 0;
   freeCount_ = config_.bufferCount;
 }
@@ -135,8 +136,12 @@ bool WavOut::Write(const void* data, int length) {
       std::lock_guard<std::mutex> guard(lock_);
       freeNow = --freeCount_;
     }
+    // A stop while every buffer is busy ends the write now; what is queued still plays.
     for (int waited = 0; freeNow == 0; waited += kPollMs) {
-      if (waited > kWaitLimitMs) return false;
+      if (waited > kWaitLimitMs || StopRequested()) {
+        index_ = (index_ + 1) % config_.bufferCount;
+        return false;
+      }
       Sleep16();
       freeNow = FreeBuffers();
     }
@@ -149,9 +154,18 @@ bool WavOut::Write(const void* data, int length) {
 bool WavOut::Drain() {
   for (int waited = 0; FreeBuffers() < config_.bufferCount; waited += kPollMs) {
     if (waited > kWaitLimitMs) return false;
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      if (abort_) return false;
+    }
     Sleep16();
   }
   return true;
+}
+
+void WavOut::Abort() {
+  std::lock_guard<std::mutex> guard(lock_);
+  abort_ = 1;
 }
 
 void WavOut::Close() {
