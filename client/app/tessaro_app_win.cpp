@@ -16,6 +16,7 @@ using std::min;
 #include "launch_info.h"
 #include "loading_wnd_win.h"
 #include "log_file.h"
+#include "msg_box_win.h"
 #include "registry_win.h"
 #include "resource_library_win.h"
 #include "well_proxy_socket_win.h"
@@ -28,12 +29,6 @@ namespace {
 const char kShareKey[] = "Software\\Qorvan\\Game\\Share";
 constexpr UINT kMsgSocketInitFailed = 1, kMsgBadLaunchData = 5;
 constexpr UINT kAppTitle = 57344;
-
-// The skinned box with its countdown comes with the skinned dialogs; until then the system's box.
-void ShowMessage(UINT textId, UINT style) {
-  std::string text = theApp.LoadText(textId);
-  MessageBoxA(nullptr, text.c_str(), theApp.LoadText(100).c_str(), style);
-}
 
 // Waits with the loading window up, pumping messages, as the table login will.
 void PumpFor(DWORD milliseconds) {
@@ -93,7 +88,7 @@ bool CTessaroApp::InitInstance() {
 
   if (!SocketInit()) {
     LogFormat(&g_logFile, "call CQVSocket::SocketInit() failed!");
-    ShowMessage(kMsgSocketInitFailed, MB_ICONERROR);
+    skin::ShowMessageBox(kMsgSocketInitFailed, MB_ICONERROR, 10);
     return false;
   }
 
@@ -106,7 +101,7 @@ bool CTessaroApp::InitInstance() {
   if (!loading.Create()) TLOG("loading window could not be created");
 
   if (__argc <= 1 || !ParseLaunchInfo()) {
-    ShowMessage(kMsgBadLaunchData, MB_ICONERROR);
+    skin::ShowMessageBox(kMsgBadLaunchData, MB_ICONERROR, 10);
     return false;
   }
   return JoinTable();

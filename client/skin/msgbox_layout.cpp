@@ -32,11 +32,11 @@ int DefaultButtonIndex(uint32_t type, int count) {
 
 BoxIcon IconForType(uint32_t type) {
   switch (type & 0xF0) {
-    case 0x10: return {"ICONHAND", 32513};
-    case 0x20: return {"ICONQUESTION", 32514};
-    case 0x30: return {"ICONEXCLAMATION", 32515};
-    case 0x40: return {"ICONASTERISK", 32516};
-    default: return {"IDI_EXCLAMATION", 32515};
+    case 0x10: return {"ICONHAND", 32513, "iconhand.ico"};
+    case 0x20: return {"ICONQUESTION", 32514, "iconquestion.ico"};
+    case 0x30: return {"ICONEXCLAMATION", 32515, "iconexclamation.ico"};
+    case 0x40: return {"ICONASTERISK", 32516, "iconasterisk.ico"};
+    default: return {"IDI_EXCLAMATION", 32515, "iconexclamation.ico"};
   }
 }
 
@@ -88,14 +88,16 @@ BoxGeometry LayoutBox(const BoxMetrics& m) {
   g.text = {textLeft, textTop, textLeft + textWidth, textTop + textHeight};
 
   const int n = std::max(1, m.buttonCount);
-  const int rowMinimum = (m.buttonWidth + 10) * n + 54;
+  // The countdown label lives right of the row in a margin of 32: a wider label widens the box.
+  const int labelRoom = std::max(0, m.labelWidth + 8 - 32);
+  const int rowMinimum = (m.buttonWidth + 10) * n + 54 + 2 * labelRoom;
   const int contentWidth = std::max(g.text.right - m.left + 8, rowMinimum);
   int below = std::max(g.text.bottom, m.icon ? g.icon.bottom : 0) + 10;
   if (m.extraLine) {
     g.extra = {m.left + 8, below, m.left + contentWidth - 8, below + m.buttonHeight};
     below += m.buttonHeight + 8;
   }
-  const int spare = contentWidth - rowMinimum;
+  const int spare = contentWidth - rowMinimum + 2 * labelRoom;
   int x = m.left + spare / 2 + 32;
   for (int i = 0; i < n; ++i) {
     g.buttons.push_back({x, below, x + m.buttonWidth, below + m.buttonHeight});

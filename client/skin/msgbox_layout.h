@@ -21,8 +21,9 @@ std::vector<BoxButton> ButtonsForType(uint32_t type);
 int DefaultButtonIndex(uint32_t type, int count);
 
 struct BoxIcon {
-  const char* key;   // icon file key in the dialog's section
-  int systemIcon;    // IDI_HAND 32513, IDI_QUESTION 32514, IDI_EXCLAMATION 32515, IDI_ASTERISK 32516
+  const char* key;          // icon file key in the dialog's section
+  int systemIcon;           // IDI_HAND 32513, IDI_QUESTION 32514, IDI_EXCLAMATION 32515, IDI_ASTERISK 32516
+  const char* defaultFile;  // the default skin's picture; the system icon when it is missing too
 };
 BoxIcon IconForType(uint32_t type);
 

@@ -50,6 +50,7 @@ TEST(MsgBoxChoices, IconFromTypeWithExclamationForNone) {
   EXPECT_STREQ("ICONASTERISK", IconForType(0x44).key);
   EXPECT_STREQ("IDI_EXCLAMATION", IconForType(0).key);
   EXPECT_EQ(32515, IconForType(0).systemIcon);
+  EXPECT_STREQ("iconexclamation.ico", IconForType(0).defaultFile);
   EXPECT_EQ(32515, IconForType(0x70).systemIcon);
 }
 
@@ -114,6 +115,15 @@ TEST(MsgBoxGeometry, WideTextCentresTheButtonRowAndTallTextCentresTheIcon) {
   m.icon = false;
   g = LayoutBox(m);
   EXPECT_EQ(m.left + 8, g.text.left);
+}
+
+TEST(MsgBoxGeometry, AWideCountdownLabelWidensTheBoxToFit) {
+  BoxMetrics m;
+  m.lineWidths = {20};
+  m.labelWidth = 60, m.labelHeight = 12;
+  BoxGeometry g = LayoutBox(m);
+  EXPECT_LE(g.label.right, g.windowWidth - m.border);
+  EXPECT_GE(g.label.left, g.buttons.back().right);
 }
 
 TEST(MsgBoxGeometry, ExtraLineGrowsTheBoxByOneButtonHeightAndEight) {

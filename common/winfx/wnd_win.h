@@ -34,6 +34,9 @@ class Wnd {
 
   static Wnd* FromHandle(HWND hwnd);
 
+  // An owner-drawn control draws itself: its dialog hands WM_DRAWITEM back to it.
+  virtual bool DrawItem(const DRAWITEMSTRUCT&) { return false; }
+
  protected:
   // Called for messages with no handler.
   virtual LRESULT DefaultProc(UINT message, WPARAM wp, LPARAM lp);
@@ -44,6 +47,7 @@ class Wnd {
   void BindHandle(HWND hwnd);
   void UnbindHandle();
   LRESULT Dispatch(UINT message, WPARAM wp, LPARAM lp);
+  bool HasHandler(UINT message) const { return handlers_.count(message) != 0; }
 
   HWND hwnd_ = nullptr;
   WNDPROC previousProc_ = nullptr;  // set when attached to a window of another class

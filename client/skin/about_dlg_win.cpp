@@ -1,0 +1,45 @@
+#include "about_dlg_win.h"
+
+#include "app_win.h"
+
+namespace skin {
+
+namespace {
+// printf-style "%s" filling without handing our texts to printf as formats.
+std::string Fill(std::string format, std::initializer_list<std::string> values) {
+  size_t from = 0;
+  for (const std::string& v : values) {
+    const size_t at = format.find("%s", from);
+    if (at == std::string::npos) break;
+    format.replace(at, 2, v);
+    from = at + v.size();
+  }
+  return format;
+}
+}  // namespace
+
+CQVAboutDlg::CQVAboutDlg(const AboutTexts& texts, HICON appIcon)
+    : CQVSkinDlg(kAboutTemplate, "About"), texts_(texts), appIcon_(appIcon) {}
+
+BOOL CQVAboutDlg::OnInitDialog() {
+  ok_.SubclassDlgItem(hwnd_, IDOK, Keys(), "IDOK");
+  text1_.SubclassDlgItem(hwnd_, kAboutText1);
+  text2_.SubclassDlgItem(hwnd_, kAboutText2);
+  HICON icon = appIcon_ ? appIcon_ : LoadIcon(winfx::App::Get()->Instance(), MAKEINTRESOURCE(122));
+  if (!icon) icon = LoadIcon(winfx::App::Get()->ResourceHandle(), MAKEINTRESOURCE(122));
+  if (!icon) icon = LoadIcon(nullptr, IDI_APPLICATION);
+  SendDlgItemMessageA(hwnd_, kAboutIcon, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+
+  SetDlgItemTextA(hwnd_, kAboutText1,
+                  Fill("%s\n%s %s Build%s", {texts_.description, texts_.productName, texts_.version,
+                                             texts_.specialBuild}).c_str());
+  SetDlgItemTextA(hwnd_, kAboutText2, Fill("%s\n%s", {texts_.companyName, texts_.legalNotice}).c_str());
+  SetWindowTextA(hwnd_, Fill(winfx::App::Get()->LoadText(kAboutTitleString), {texts_.productName}).c_str());
+
+  const int b = BorderWidth();
+  SetWindowPos(hwnd_, nullptr, 0, 0, 2 * b + 332, b + CaptionHeight() + 85, SWP_NOMOVE | SWP_NOZORDER);
+  CenterWindow();
+  return TRUE;
+}
+
+}  // namespace skin
