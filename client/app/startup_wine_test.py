@@ -84,10 +84,13 @@ class Startup(unittest.TestCase):
         self.assertIn(b"seat 2 of table 40000", b"\n".join(self.log_lines()))
 
     def test_bad_launch_data_shows_message_five(self):
-        self.dir.copy_in("RXTessaroMobile_Res.dll")
+        self.dir.copy_in("RXTessaroMobile_Res.dll", "dialogBK.jpg", "titleclose.bmp", "dlgbutton.bmp")
         p = self.start_lobby(VALUES[:5])  # neither 13/14 values nor one block name
         box = wintest.wait_window(text="启动参数错误", pid=self.pid)
         self.assertIsNotNone(box, "no message box for bad launch data")
+        self.assertIn("提示", box[0], "not the skinned box")  # the system's box has the program's title
+        texts = wintest.probe("texts", "--pid", self.pid, "--text", "启动参数错误")[1]
+        self.assertTrue(any("秒后关闭" in t for t in texts), texts)  # its countdown runs
         wintest.probe("press", "--pid", self.pid, "--text", "启动参数错误")
         code, out = self.finish(p)
         self.assertIn("exit code 0", out)

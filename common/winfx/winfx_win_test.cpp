@@ -60,6 +60,39 @@ TEST(Dialog, ModalFromTheResourceModuleEndsWithItsResult) {
   EXPECT_EQ("", app.LoadText(8));
 }
 
+class RefusingDialog : public winfx::Dialog {
+ public:
+  RefusingDialog() : Dialog(101) {}
+  bool initialised = false;
+
+ protected:
+  bool OnCreate() override { return false; }
+  BOOL OnInitDialog() override {
+    initialised = true;
+    return TRUE;
+  }
+};
+
+TEST(Dialog, FailedCreationEndsModalWithMinusOneAndModelessWithFalse) {
+  RefusingDialog modal;
+  EXPECT_EQ(-1, modal.DoModal(nullptr));
+  EXPECT_FALSE(modal.initialised);
+  EXPECT_FALSE(modal.IsModal());
+  RefusingDialog modeless;
+  EXPECT_FALSE(modeless.CreateModeless(nullptr));
+}
+
+TEST(Dialog, HandlersAnswerThroughTheDialogResult) {
+  winfx::Dialog dialog(101);
+  dialog.On(WM_NCHITTEST, [](WPARAM, LPARAM) -> LRESULT { return HTCAPTION; });
+  HBRUSH brush = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  dialog.On(WM_CTLCOLORSTATIC, [brush](WPARAM, LPARAM) -> LRESULT { return reinterpret_cast<LRESULT>(brush); });
+  ASSERT_TRUE(dialog.CreateModeless(nullptr));
+  EXPECT_EQ(HTCAPTION, SendMessageA(dialog.Handle(), WM_NCHITTEST, 0, 0));
+  EXPECT_EQ(reinterpret_cast<LRESULT>(brush), SendMessageA(dialog.Handle(), WM_CTLCOLORSTATIC, 0, 0));
+  dialog.DestroyWindow();
+}
+
 TEST(App, ProfileLivesUnderSoftwareKeyAndProfileName) {
   app.SetRegistryKey("Qorvan\\Game");
   app.SetProfileName("WinfxTest");
