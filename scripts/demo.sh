@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The demo: the lobby stand-in starts Tessaro.exe for seat 1 of a table; the loading window
-# appears and the start runs as far as this build goes; a screenshot is saved.
+# appears and the start runs as far as this build goes; a screenshot is saved. The skinned
+# message, about and wait boxes are shown and photographed.
 # Then the sound server plays a sound, when that step exists.
 set -euo pipefail
 ROOT=${ROOT:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -10,6 +11,8 @@ rm -rf "$OUT"
 mkdir -p "$OUT"
 cp "$BIN/Tessaro.exe" "$BIN/RXTessaroMobile_Res.dll" "$BIN/codecvt.dll" "$OUT/"
 for dll in "$BIN"/Webpane.dll "$BIN"/cefsimple.exe; do [ -e "$dll" ] && cp "$dll" "$OUT/"; done
+# The default dialog skin lies beside the program.
+cp "$BIN"/dialogBK*.jpg "$BIN"/dlgbutton.bmp "$BIN"/title*.bmp "$BIN"/icon*.ico "$OUT/"
 
 winpath() { echo "Z:$(realpath "$1" | tr / '\\')"; }
 
@@ -58,6 +61,29 @@ wait "$HOST" || true
 kill "$HTTP" 2>/dev/null; wait "$HTTP" 2>/dev/null || true
 grep -a 'title' "$OUT/webhost.out" | head -3 | sed 's/^/demo: pane /'
 echo "demo: screenshot $OUT/webpane.png"
+
+# The skinned boxes, one at a time, shown by skinbox with the client's resource library and
+# default skin: a question with its countdown, the about box and the wait box.
+show_box() {  # name how-to-close skinbox-arguments...
+  local name=$1 close=$2
+  shift 2
+  (cd "$OUT" && "$ROOT/scripts/wine-run" "$BIN/skinbox.exe" "$@") >"$OUT/$name.out" 2>&1 &
+  local pid=$!
+  local win
+  if win=$("$ROOT/scripts/wine-run" "$BIN/winprobe.exe" wait --class '#32770' --visible --timeout 20000 2>/dev/null); then
+    sleep 1.2
+    read -r _ _ _ x y w h _ <<<"$win"
+    import -window root -crop "$((w + 40))x$((h + 40))+$((x - 20))+$((y - 20))" +repage "$OUT/$name.png"
+    echo "demo: $name on screen ($w x $h): $OUT/$name.png"
+    "$ROOT/scripts/wine-run" "$BIN/winprobe.exe" $close --class '#32770' >/dev/null 2>&1 || true
+  else
+    echo "demo: $name did not appear" >&2
+  fi
+  wait "$pid" || true
+}
+show_box msgbox "press --id 29715" msgbox "与游戏服务器的连接已断开。\\n是否重新连接？详情请见 www.qorvan.com" 0x24 10
+show_box about close about
+show_box wait close wait "正在连接游戏服务器，请稍候..."
 
 if [ -x "$ROOT/scripts/demo-sound.sh" ]; then
   "$ROOT/scripts/demo-sound.sh"
