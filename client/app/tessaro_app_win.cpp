@@ -116,6 +116,8 @@ bool CTessaroApp::JoinTable() {
   // off here: the login will report its own failures.
   const DWORD start = GetTickCount();
   static CWellProxySocket tableSocket;  // direct or through the relay, as the route decides
+  // Until the table's own hooks come, the socket's boxes are the skinned ones.
+  tableSocket.SetMessageBoxHandlers(&skin::SkinnedTextBox, &skin::SkinnedStringBox);
   TLOG("connecting to the room server %s:%u", info.roomIp, info.roomPort);
   if (tableSocket.ConnectServer(info.roomIp, info.roomPort, 0))
     TLOG("connected to the room server %s:%u", info.roomIp, info.roomPort);

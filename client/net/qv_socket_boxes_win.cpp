@@ -1,6 +1,7 @@
-// CQVSocket: showing a message. The shell installs handlers (its skinned boxes); without them
-// the system's box shows the same text.
+// CQVSocket: showing a message. The shell installs handlers; without them the skinned message
+// box shows the same text (parameter 0: no countdown).
 #include "app_win.h"
+#include "msg_box_win.h"
 #include "qv_socket_win.h"
 
 namespace {
@@ -23,15 +24,12 @@ int CQVSocket::ShowStringBox(UINT stringId, UINT style) {
   if (stringHandler_) return stringHandler_(stringId, style, -1);
   winfx::App* app = winfx::App::Get();
   std::string text = app ? app->LoadText(stringId) : std::string();
-  std::string title = app ? app->LoadText(100) : std::string();
   if (text.empty()) text = "#" + std::to_string(stringId);
-  return MessageBoxA(app ? app->MainWindow() : nullptr, text.c_str(), title.c_str(), style);
+  return skin::ShowMessageBox(text, style, 0);
 }
 
 int CQVSocket::ShowTextBox(const char* text, UINT style) {
   CancelModeToChildren();
   if (textHandler_) return textHandler_(text, style, -1);
-  winfx::App* app = winfx::App::Get();
-  std::string title = app ? app->LoadText(100) : std::string();
-  return MessageBoxA(app ? app->MainWindow() : nullptr, text, title.c_str(), style);
+  return skin::ShowMessageBox(text ? text : "", style, 0);
 }

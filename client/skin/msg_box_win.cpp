@@ -220,7 +220,8 @@ void CQVMsgBox::PaintContent(HDC dc) {
 }
 
 int ShowMessageBox(const std::string& text, UINT type, int countdownSeconds) {
-  HWND owner = winfx::App::Get() ? winfx::App::Get()->MainWindow() : nullptr;
+  if (!winfx::App::Get()) return MessageBoxA(nullptr, text.c_str(), "", type & 0x7FFFFFFF);  // no resources
+  HWND owner = winfx::App::Get()->MainWindow();
   CQVMsgBox box(text, type, countdownSeconds);
   const INT_PTR result = box.DoModal(owner);
   if (result > 0) return static_cast<int>(result);
@@ -229,7 +230,14 @@ int ShowMessageBox(const std::string& text, UINT type, int countdownSeconds) {
 }
 
 int ShowMessageBox(UINT textId, UINT type, int countdownSeconds) {
-  return ShowMessageBox(winfx::App::Get()->LoadText(textId), type, countdownSeconds);
+  winfx::App* app = winfx::App::Get();
+  return ShowMessageBox(app ? app->LoadText(textId) : "#" + std::to_string(textId), type, countdownSeconds);
 }
+
+int SkinnedTextBox(const char* text, UINT type, int param) {
+  return ShowMessageBox(text ? text : "", type, param > 0 ? param : 0);
+}
+
+int SkinnedStringBox(UINT textId, UINT type, int param) { return ShowMessageBox(textId, type, param > 0 ? param : 0); }
 
 }  // namespace skin

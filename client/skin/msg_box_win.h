@@ -71,4 +71,9 @@ class CQVMsgBox : public CQVSkinDlg {
 int ShowMessageBox(const std::string& text, UINT type, int countdownSeconds = 0);
 int ShowMessageBox(UINT textId, UINT type, int countdownSeconds = 0);
 
+// The same as message-box hooks of the socket (text or string id, style, parameter): a
+// positive parameter is the countdown in seconds.
+int SkinnedTextBox(const char* text, UINT type, int param);
+int SkinnedStringBox(UINT textId, UINT type, int param);
+
 }  // namespace skin
