@@ -26,6 +26,7 @@ class DevToolsRouter {
   // Events of session_id ("" for the browser connection itself).
   void SetSink(const std::string& session_id, EventSink sink);
   void RemoveSink(const std::string& session_id);
+  void RemoveAllSinks() { sinks_.clear(); }
 
   // Answers every pending call with error (the connection is gone).
   void FailAll(const std::string& error);
