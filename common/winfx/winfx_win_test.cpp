@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app_win.h"
 #include "dialog_win.h"
 #include "registry_win.h"
@@ -32,6 +34,24 @@ TEST(Wnd, MessagesReachTheirHandlersAndTheRestTheDefault) {
   EXPECT_TRUE(wnd.DestroyWindow());
   EXPECT_EQ(nullptr, wnd.Handle());
   EXPECT_EQ(nullptr, winfx::Wnd::FromHandle(hwnd));
+}
+
+TEST(Wnd, UnicodeWindowsGetUtf16CharactersAndTheirDefault) {
+  ASSERT_TRUE(winfx::Wnd::RegisterWindowClassW(L"WinfxTestWndW", 0));
+  winfx::Wnd wnd;
+  std::vector<WPARAM> chars;
+  wnd.On(WM_CHAR, [&](WPARAM wp, LPARAM) -> LRESULT {
+    chars.push_back(wp);
+    return 0;
+  });
+  ASSERT_TRUE(wnd.CreateW(0, L"WinfxTestWndW", L"\x9EBB\x5C06", WS_POPUP, 0, 0, 100, 50));
+  EXPECT_TRUE(IsWindowUnicode(wnd.Handle()));
+  SendMessageW(wnd.Handle(), WM_CHAR, 0x4E2D, 1);  // one UTF-16 unit, not two code-page bytes
+  EXPECT_EQ(std::vector<WPARAM>{0x4E2D}, chars);
+  wchar_t text[16] = L"";
+  GetWindowTextW(wnd.Handle(), text, 16);
+  EXPECT_STREQ(L"\x9EBB\x5C06", text);
+  EXPECT_TRUE(wnd.DestroyWindow());
 }
 
 class AutoCloseDialog : public winfx::Dialog {

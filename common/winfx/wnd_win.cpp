@@ -37,6 +37,26 @@ bool Wnd::Create(DWORD exStyle, const char* className, const char* title, DWORD 
   return hwnd != nullptr;
 }
 
+bool Wnd::RegisterWindowClassW(const wchar_t* className, UINT classStyle, HCURSOR cursor) {
+  WNDCLASSEXW wc = {};
+  wc.cbSize = sizeof wc;
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  if (GetClassInfoExW(instance, className, &wc)) return true;
+  wc.cbSize = sizeof wc;
+  wc.style = classStyle;
+  wc.lpfnWndProc = &Wnd::WindowProc;  // Unicode because registered through the W call
+  wc.hInstance = instance;
+  wc.hCursor = cursor ? cursor : LoadCursor(nullptr, IDC_ARROW);
+  wc.lpszClassName = className;
+  return RegisterClassExW(&wc) != 0;
+}
+
+bool Wnd::CreateW(DWORD exStyle, const wchar_t* className, const wchar_t* title, DWORD style, int x, int y, int w,
+                  int h, HWND parent, HMENU menu) {
+  return CreateWindowExW(exStyle, className, title, style, x, y, w, h, parent, menu, GetModuleHandleW(nullptr),
+                         this) != nullptr;
+}
+
 void Wnd::BindHandle(HWND hwnd) {
   hwnd_ = hwnd;
   SetPropA(hwnd, kObjectProp, this);
@@ -80,16 +100,20 @@ Wnd* Wnd::FromHandle(HWND hwnd) { return static_cast<Wnd*>(GetPropA(hwnd, kObjec
 
 LRESULT Wnd::DefaultProc(UINT message, WPARAM wp, LPARAM lp) {
   if (previousProc_) return CallWindowProcA(previousProc_, hwnd_, message, wp, lp);
+  if (IsWindowUnicode(hwnd_)) return DefWindowProcW(hwnd_, message, wp, lp);
   return DefWindowProcA(hwnd_, message, wp, lp);
 }
 
 LRESULT CALLBACK Wnd::WindowProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
   Wnd* self = FromHandle(hwnd);
   if (!self && message == WM_NCCREATE) {
+    // lpCreateParams sits at the same place in CREATESTRUCTA and CREATESTRUCTW.
     self = static_cast<Wnd*>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams);
     if (self) self->BindHandle(hwnd);
   }
-  if (!self) return DefWindowProcA(hwnd, message, wp, lp);
+  if (!self) {
+    return IsWindowUnicode(hwnd) ? DefWindowProcW(hwnd, message, wp, lp) : DefWindowProcA(hwnd, message, wp, lp);
+  }
   LRESULT result = self->Dispatch(message, wp, lp);
   if (message == WM_NCDESTROY) {
     self->UnbindHandle();

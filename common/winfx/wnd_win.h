@@ -24,6 +24,11 @@ class Wnd {
 
   bool Create(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y, int w, int h,
               HWND parent = nullptr, HMENU menu = nullptr);
+
+  // The same for a Unicode class: its windows get UTF-16 text and characters (WM_CHAR).
+  static bool RegisterWindowClassW(const wchar_t* className, UINT classStyle, HCURSOR cursor = nullptr);
+  bool CreateW(DWORD exStyle, const wchar_t* className, const wchar_t* title, DWORD style, int x, int y, int w,
+               int h, HWND parent = nullptr, HMENU menu = nullptr);
   // Takes over an existing window (a dialog) so that its messages reach the handlers.
   void Attach(HWND hwnd);
   bool DestroyWindow();

@@ -61,9 +61,8 @@ int WatchHost(const LauncherArgs& a) {
   while (WaitForSingleObject(host.get(), 200) == WAIT_TIMEOUT) {
     if (GetFileAttributesW(profile.c_str()) == INVALID_FILE_ATTRIBUTES) break;
   }
-  const HANDLE stop = CreateFileW((profile + L"\\webpane.stop").c_str(), GENERIC_WRITE, 0, nullptr,
-                                  CREATE_ALWAYS, 0, nullptr);
-  winfx::UniqueHandle closer(stop == INVALID_HANDLE_VALUE ? nullptr : stop);
+  winfx::UniqueHandle stop(CreateFileW((profile + L"\\webpane.stop").c_str(), GENERIC_WRITE, 0, nullptr,
+                                       CREATE_ALWAYS, 0, nullptr));
   return 0;
 }
 

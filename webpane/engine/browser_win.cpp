@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine_win.h"
+#include "handles_win.h"
 #include "input_events.h"
 #include "key_names.h"
 #include "log_file.h"
@@ -52,19 +53,6 @@ class FrameImpl : public CefFrame {
   IMPLEMENT_REFCOUNTING(FrameImpl);
 };
 
-void RegisterWindowClass(WNDPROC proc) {
-  static bool registered = false;
-  if (registered) return;
-  WNDCLASSEXW wc = {};
-  wc.cbSize = sizeof wc;
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = proc;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-  wc.lpszClassName = kWindowClass;
-  registered = RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
 int Modifiers() {
   return DevToolsModifiers(GetKeyState(VK_MENU) < 0, GetKeyState(VK_CONTROL) < 0,
                            GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0,
@@ -87,18 +75,22 @@ BrowserImpl::BrowserImpl(int id, CefRefPtr<CefClient> client, const CefBrowserSe
       page_(this, client) {}
 
 bool BrowserImpl::Create(const CefWindowInfo& info) {
-  RegisterWindowClass(&BrowserImpl::WndProc);
   width_ = std::max(info.width, 1);
   height_ = std::max(info.height, 1);
-  HWND hwnd = CreateWindowExW(info.ex_style, kWindowClass, info.window_name.ToWString().c_str(),
-                              info.style, info.x, info.y, info.width, info.height,
-                              info.parent_window, static_cast<HMENU>(info.menu),
-                              GetModuleHandleW(nullptr), this);
-  if (!hwnd) {
-    TLOG("browser window not created (%lu)", GetLastError());
+  if (!winfx::Wnd::RegisterWindowClassW(kWindowClass, CS_DBLCLKS)) {
+    TLOG("browser window class not registered (%lu)", GetLastError());
     return false;
   }
-  AddRef();  // held by the window until WM_NCDESTROY
+  BindWindow();
+  AddRef();  // held by the window until its last message
+  if (!window_.CreateW(info.ex_style, kWindowClass, info.window_name.ToWString().c_str(), info.style,
+                       info.x, info.y, info.width, info.height, info.parent_window,
+                       static_cast<HMENU>(info.menu))) {
+    TLOG("browser window not created (%lu)", GetLastError());
+    Release();
+    return false;
+  }
+  hwnd_ = window_.Handle();
   Call("Target.createTarget", {{"url", "about:blank"}},
        [self = CefRefPtr<BrowserImpl>(this)](const Json& result, const std::string& error) {
          if (!error.empty() || !result.contains("targetId")) {
@@ -128,12 +120,15 @@ void BrowserImpl::Attach(const std::string& target_id) {
           return;
         }
         self->session_id_ = result["sessionId"].get<std::string>();
-        BrowserImpl* raw = self.get();
-        Engine::Get()->router().SetSink(
-            raw->session_id_, [raw](const std::string& m, const Json& p) {
-              if (!raw->finished_) raw->page_.OnEvent(m, p);
-            });
-        raw->Setup();
+        Engine* engine = Engine::Get();
+        if (self->finished_ || !engine) {
+          return;  // closed while its page was being attached (Finish closed the target): no sink
+        }
+        // The sink holds the browser until Finish removes it (or the engine drops every sink).
+        engine->SetSink(self->session_id_, [self](const std::string& m, const Json& p) {
+          if (!self->finished_) self->page_.OnEvent(m, p);
+        });
+        self->Setup();
       });
 }
 
@@ -203,8 +198,9 @@ void BrowserImpl::Paint(HDC dc) {
     SetDIBitsToDevice(dc, 0, 0, fw, fh, 0, 0, 0, fh, frame_.bgra.data(), &bmi, DIB_RGB_COLORS);
     CountPaintedFrame();
   }
-  HBRUSH brush = CreateSolidBrush(RGB((background_ >> 16) & 0xFF, (background_ >> 8) & 0xFF,
-                                      background_ & 0xFF));
+  winfx::UniqueGdi brush_object(CreateSolidBrush(
+      RGB((background_ >> 16) & 0xFF, (background_ >> 8) & 0xFF, background_ & 0xFF)));
+  HBRUSH brush = static_cast<HBRUSH>(brush_object.get());
   if (client.right > fw) {
     RECT r = {fw, 0, client.right, client.bottom};
     FillRect(dc, &r, brush);
@@ -213,7 +209,6 @@ void BrowserImpl::Paint(HDC dc) {
     RECT r = {0, fh, std::min<LONG>(fw, client.right), client.bottom};
     FillRect(dc, &r, brush);
   }
-  DeleteObject(brush);
 }
 
 void BrowserImpl::Resize(int width, int height) {
@@ -251,114 +246,116 @@ void BrowserImpl::InsertText(const std::wstring& text) {
   Call("Input.insertText", {{"text", Utf8Of(text)}});
 }
 
-LRESULT CALLBACK BrowserImpl::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* self = static_cast<BrowserImpl*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    self->hwnd_ = hwnd;
-  }
-  auto* self = reinterpret_cast<BrowserImpl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-  if (msg == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    self->hwnd_ = nullptr;
-    const LRESULT r = DefWindowProcW(hwnd, msg, wp, lp);
-    self->Release();
-    return r;
-  }
-  return self->OnMessage(hwnd, msg, wp, lp);
-}
-
-LRESULT BrowserImpl::OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  switch (msg) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      Paint(dc);
-      EndPaint(hwnd, &ps);
+void BrowserImpl::BindWindow() {
+  window_.on_final_message = [this] {
+    hwnd_ = nullptr;
+    Release();  // the window's reference
+  };
+  using W = winfx::Wnd;
+  W& w = window_;
+  w.On(WM_ERASEBKGND, [](WPARAM, LPARAM) -> LRESULT { return 1; });
+  w.On(WM_PAINT, [this](WPARAM, LPARAM) -> LRESULT {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd_.load(), &ps);
+    Paint(dc);
+    EndPaint(hwnd_.load(), &ps);
+    return 0;
+  });
+  w.On(WM_SIZE, [this](WPARAM, LPARAM lp) -> LRESULT {
+    Resize(LOWORD(lp), HIWORD(lp));
+    return 0;
+  });
+  w.On(WM_GETDLGCODE, [](WPARAM, LPARAM) -> LRESULT {
+    return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_WANTTAB;
+  });
+  w.On(WM_MOUSEACTIVATE, [this](WPARAM, LPARAM) -> LRESULT {
+    SetFocus(hwnd_.load());
+    return MA_ACTIVATE;
+  });
+  w.On(WM_MOUSEMOVE, [this](WPARAM wp, LPARAM lp) -> LRESULT {
+    SendMouse("mouseMoved", lp, wp, (wp & MK_LBUTTON) ? "left" : "none", 0);
+    return 0;
+  });
+  auto left_down = [this](int clicks) {
+    return [this, clicks](WPARAM wp, LPARAM lp) -> LRESULT {
+      SetFocus(hwnd_.load());
+      SetCapture(hwnd_.load());
+      SendMouse("mousePressed", lp, wp, "left", clicks);
       return 0;
+    };
+  };
+  w.On(WM_LBUTTONDOWN, left_down(1));
+  w.On(WM_LBUTTONDBLCLK, left_down(2));
+  w.On(WM_LBUTTONUP, [this](WPARAM wp, LPARAM lp) -> LRESULT {
+    ReleaseCapture();
+    SendMouse("mouseReleased", lp, wp, "left", 1);
+    return 0;
+  });
+  const struct {
+    UINT message;
+    const char* type;
+    const char* button;
+  } buttons[] = {{WM_RBUTTONDOWN, "mousePressed", "right"}, {WM_RBUTTONUP, "mouseReleased", "right"},
+                 {WM_MBUTTONDOWN, "mousePressed", "middle"}, {WM_MBUTTONUP, "mouseReleased", "middle"}};
+  for (const auto& b : buttons) {
+    const char* type = b.type;
+    const char* button = b.button;
+    w.On(b.message, [this, type, button](WPARAM wp, LPARAM lp) -> LRESULT {
+      SendMouse(type, lp, wp, button, 1);
+      return 0;
+    });
+  }
+  w.On(WM_MOUSEWHEEL, [this](WPARAM wp, LPARAM lp) -> LRESULT {
+    POINT pt = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    ScreenToClient(hwnd_.load(), &pt);
+    if (!session_id_.empty())
+      Call("Input.dispatchMouseEvent", WheelEventParams(pt.x, pt.y, GET_WHEEL_DELTA_WPARAM(wp), Modifiers()));
+    return 0;
+  });
+  w.On(WM_KEYDOWN, [this](WPARAM wp, LPARAM lp) -> LRESULT {
+    SendKey("rawKeyDown", wp, lp);
+    return 0;
+  });
+  w.On(WM_KEYUP, [this](WPARAM wp, LPARAM lp) -> LRESULT {
+    SendKey("keyUp", wp, lp);
+    return 0;
+  });
+  // System keys also keep their default (Alt+F4, the menu key).
+  w.On(WM_SYSKEYDOWN, [this](WPARAM wp, LPARAM lp) -> LRESULT {
+    SendKey("rawKeyDown", wp, lp);
+    return window_.Default(WM_SYSKEYDOWN, wp, lp);
+  });
+  w.On(WM_SYSKEYUP, [this](WPARAM wp, LPARAM lp) -> LRESULT {
+    SendKey("keyUp", wp, lp);
+    return window_.Default(WM_SYSKEYUP, wp, lp);
+  });
+  w.On(WM_CHAR, [this](WPARAM wp, LPARAM) -> LRESULT {
+    SendChar(static_cast<wchar_t>(wp));
+    return 0;
+  });
+  w.On(WM_IME_CHAR, [this](WPARAM wp, LPARAM) -> LRESULT {
+    InsertText(std::wstring(1, static_cast<wchar_t>(wp)));
+    return 0;
+  });
+  w.On(WM_IME_COMPOSITION, [this](WPARAM wp, LPARAM lp) -> LRESULT {
+    if (!(lp & GCS_RESULTSTR)) return window_.Default(WM_IME_COMPOSITION, wp, lp);
+    if (HIMC imc = ImmGetContext(hwnd_.load())) {
+      const LONG bytes = ImmGetCompositionStringW(imc, GCS_RESULTSTR, nullptr, 0);
+      std::wstring text(bytes > 0 ? bytes / sizeof(wchar_t) : 0, L'\0');
+      if (bytes > 0) ImmGetCompositionStringW(imc, GCS_RESULTSTR, &text[0], bytes);
+      ImmReleaseContext(hwnd_.load(), imc);
+      InsertText(text);
     }
-    case WM_SIZE:
-      Resize(LOWORD(lp), HIWORD(lp));
-      return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_WANTTAB;
-    case WM_MOUSEACTIVATE:
-      SetFocus(hwnd);
-      return MA_ACTIVATE;
-    case WM_MOUSEMOVE:
-      SendMouse("mouseMoved", lp, wp, (wp & MK_LBUTTON) ? "left" : "none", 0);
-      return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      SetFocus(hwnd);
-      SetCapture(hwnd);
-      SendMouse("mousePressed", lp, wp, "left", msg == WM_LBUTTONDBLCLK ? 2 : 1);
-      return 0;
-    case WM_LBUTTONUP:
-      ReleaseCapture();
-      SendMouse("mouseReleased", lp, wp, "left", 1);
-      return 0;
-    case WM_RBUTTONDOWN:
-      SendMouse("mousePressed", lp, wp, "right", 1);
-      return 0;
-    case WM_RBUTTONUP:
-      SendMouse("mouseReleased", lp, wp, "right", 1);
-      return 0;
-    case WM_MBUTTONDOWN:
-      SendMouse("mousePressed", lp, wp, "middle", 1);
-      return 0;
-    case WM_MBUTTONUP:
-      SendMouse("mouseReleased", lp, wp, "middle", 1);
-      return 0;
-    case WM_MOUSEWHEEL: {
-      POINT pt = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-      ScreenToClient(hwnd, &pt);
-      if (!session_id_.empty())
-        Call("Input.dispatchMouseEvent", WheelEventParams(pt.x, pt.y, GET_WHEEL_DELTA_WPARAM(wp), Modifiers()));
-      return 0;
-    }
-    case WM_KEYDOWN:
-      SendKey("rawKeyDown", wp, lp);
-      return 0;
-    case WM_KEYUP:
-      SendKey("keyUp", wp, lp);
-      return 0;
-    case WM_SYSKEYDOWN:
-      SendKey("rawKeyDown", wp, lp);
-      break;
-    case WM_SYSKEYUP:
-      SendKey("keyUp", wp, lp);
-      break;
-    case WM_CHAR:
-      SendChar(static_cast<wchar_t>(wp));
-      return 0;
-    case WM_IME_CHAR:
-      InsertText(std::wstring(1, static_cast<wchar_t>(wp)));
-      return 0;
-    case WM_IME_COMPOSITION:
-      if (lp & GCS_RESULTSTR) {
-        HIMC imc = ImmGetContext(hwnd);
-        if (imc) {
-          const LONG bytes = ImmGetCompositionStringW(imc, GCS_RESULTSTR, nullptr, 0);
-          std::wstring text(bytes > 0 ? bytes / sizeof(wchar_t) : 0, L'\0');
-          if (bytes > 0) ImmGetCompositionStringW(imc, GCS_RESULTSTR, &text[0], bytes);
-          ImmReleaseContext(hwnd, imc);
-          InsertText(text);
-        }
-        return 0;  // the text is in; no WM_IME_CHAR copies
-      }
-      break;
-    case WM_CLOSE:
-      Close(false);
-      return 0;
-    case WM_DESTROY:
-      Finish(false);
-      return 0;
-  }
-  return DefWindowProcW(hwnd, msg, wp, lp);
+    return 0;  // the text is in; no WM_IME_CHAR copies
+  });
+  w.On(WM_CLOSE, [this](WPARAM, LPARAM) -> LRESULT {
+    Close(false);
+    return 0;
+  });
+  w.On(WM_DESTROY, [this](WPARAM, LPARAM) -> LRESULT {
+    Finish(false);
+    return 0;
+  });
 }
 
 void BrowserImpl::CloseBrowser(bool force_close) {
@@ -390,12 +387,10 @@ void BrowserImpl::Finish(bool destroy_window) {
   CefRefPtr<BrowserImpl> keep = this;
   Engine* engine = Engine::Get();
   if (engine) {
-    if (!session_id_.empty()) engine->router().RemoveSink(session_id_);
+    if (!session_id_.empty()) engine->RemoveSink(session_id_);
     if (!target_id_.empty()) engine->Call("Target.closeTarget", {{"targetId", target_id_}}, "");
   }
-  if (destroy_window) {
-    if (HWND hwnd = hwnd_.load()) DestroyWindow(hwnd);
-  }
+  if (destroy_window) window_.DestroyWindow();
   if (ready_) {
     if (auto life = client_->GetLifeSpanHandler()) life->OnBeforeClose(this);
   }

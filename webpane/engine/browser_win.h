@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 #include "cef_api.h"
@@ -13,6 +14,19 @@
 #include "frame_decode.h"
 #include "input_events.h"
 #include "page_session.h"
+#include "wnd_win.h"
+
+// The browser's window on the framework's window procedure; tells its owner of its last message.
+class BrowserWindow : public winfx::Wnd {
+ public:
+  std::function<void()> on_final_message;
+  LRESULT Default(UINT message, WPARAM wp, LPARAM lp) { return DefaultProc(message, wp, lp); }
+
+ protected:
+  void OnFinalMessage() override {
+    if (on_final_message) on_final_message();
+  }
+};
 
 class BrowserImpl : public CefBrowser, public CefBrowserHost, private PageSession::Browser {
  public:
@@ -51,8 +65,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, private PageSessio
   CefRefPtr<CefBrowser> Self() override { return this; }
   void OpenExternal(const std::string& url) override;
 
-  static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  LRESULT OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  // The window's handlers; the window holds a reference until its last message.
+  void BindWindow();
   void Call(const std::string& method, const Json& params, DevToolsRouter::Reply reply = {});
   void Attach(const std::string& target_id);
   void Setup();
@@ -69,7 +83,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, private PageSessio
   CefRefPtr<CefClient> client_;
   const cef_color_t background_;
   const CefString initial_url_;
-  std::atomic<HWND> hwnd_{nullptr};
+  BrowserWindow window_;             // engine thread
+  std::atomic<HWND> hwnd_{nullptr};  // its handle, for the host's thread too
   std::string target_id_;
   std::string session_id_;
   int width_ = 0;

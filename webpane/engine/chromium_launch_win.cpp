@@ -126,6 +126,6 @@ bool LaunchChromium(const std::wstring& launcher, const std::vector<std::string>
 
 void RequestChromiumStop(const std::wstring& profile_dir) {
   const std::wstring stop = profile_dir + L"\\webpane.stop";
-  HANDLE f = CreateFileW(stop.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
+  winfx::UniqueHandle f(CreateFileW(stop.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  if (!f) TLOG("cannot ask the browser launcher to stop (%lu)", GetLastError());
 }

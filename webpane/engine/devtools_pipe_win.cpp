@@ -11,15 +11,12 @@ constexpr size_t kMaxMessage = 64u << 20;  // screencast frames of large panes s
 
 DevToolsPipe::~DevToolsPipe() { Close(); }
 
-bool DevToolsPipe::Start(winfx::UniqueHandle to_chromium, winfx::UniqueHandle from_chromium,
-                         OnMessage on_message, OnClosed on_closed) {
+bool DevToolsPipe::Start(OnMessage on_message, OnClosed on_closed) {
   stop_.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   if (!stop_) {
     TLOG("DevTools: no event for the pipe (%lu)", GetLastError());
     return false;
   }
-  to_ = std::move(to_chromium);
-  from_ = std::move(from_chromium);
   on_message_ = std::move(on_message);
   on_closed_ = std::move(on_closed);
   reader_ = std::thread([this] { ReadLoop(); });

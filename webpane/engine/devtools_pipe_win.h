@@ -9,27 +9,26 @@
 #include <string>
 #include <thread>
 
+#include "engine_core.h"
 #include "handles_win.h"
 
-class DevToolsPipe {
+class DevToolsPipe : public DevToolsTransport {
  public:
-  using OnMessage = std::function<void(std::string&& text)>;
-  using OnClosed = std::function<void(const std::string& reason)>;
-
-  DevToolsPipe() = default;
-  ~DevToolsPipe();
+  // The two ends, opened for overlapped I/O.
+  DevToolsPipe(winfx::UniqueHandle to_chromium, winfx::UniqueHandle from_chromium)
+      : to_(std::move(to_chromium)), from_(std::move(from_chromium)) {}
+  ~DevToolsPipe() override;
   DevToolsPipe(const DevToolsPipe&) = delete;
   DevToolsPipe& operator=(const DevToolsPipe&) = delete;
 
-  // Takes the two ends (opened for overlapped I/O) and starts reading. Callbacks run on the
-  // reader thread; on_closed runs once, when the stream ends or breaks, never after Close().
-  bool Start(winfx::UniqueHandle to_chromium, winfx::UniqueHandle from_chromium,
-             OnMessage on_message, OnClosed on_closed);
+  // Starts reading. Callbacks run on the reader thread; on_closed runs once, when the stream
+  // ends or breaks, never after Close().
+  bool Start(OnMessage on_message, OnClosed on_closed) override;
   // Any thread. False once the connection is gone or being closed.
-  bool Send(const std::string& text);
+  bool Send(const std::string& text) override;
   // Ends the connection: pending reads and writes are cancelled, the reader thread is joined.
   // Returns promptly even when Chromium reads or writes nothing any more.
-  void Close();
+  void Close() override;
 
  private:
   void ReadLoop();

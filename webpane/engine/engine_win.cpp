@@ -4,35 +4,18 @@
 #include <atomic>
 
 #include "browser_win.h"
+#include "devtools_pipe_win.h"
+#include "engine_loop_win.h"
 #include "log_file.h"
 
 namespace {
 
-constexpr UINT kRunTasks = WM_APP + 1;
-constexpr DWORD kStopTimeoutMs = 5000;
+constexpr unsigned kStopTimeoutMs = 5000;
 
 Engine* g_engine = nullptr;  // written on the host's thread while no engine thread runs
 std::atomic<long> g_frames_painted{0};
 std::atomic<LONGLONG> g_first_paint{0};
 std::wstring g_profile_dir;
-
-// Waits for handle while dispatching the calling thread's messages, so that windows of the
-// engine's thread can send to the host's windows meanwhile.
-bool WaitPumping(HANDLE handle, DWORD timeout_ms) {
-  const DWORD start = GetTickCount();
-  while (true) {
-    const DWORD elapsed = GetTickCount() - start;
-    if (elapsed >= timeout_ms) return false;
-    const DWORD r = MsgWaitForMultipleObjects(1, &handle, FALSE, timeout_ms - elapsed, QS_ALLINPUT);
-    if (r == WAIT_OBJECT_0) return true;
-    if (r != WAIT_OBJECT_0 + 1) return false;
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
-}
 
 }  // namespace
 
@@ -43,11 +26,9 @@ bool Engine::Start(const CefSettings& settings, CefRefPtr<CefApp> app) {
     TLOG("the engine is already running");
     return false;
   }
-  auto* engine = new Engine;
-  if (!engine->Run(settings, app)) {
-    delete engine;
-    return false;
-  }
+  std::unique_ptr<Engine> engine(new Engine);
+  if (!engine->Run(settings, app)) return false;
+  g_engine = engine.release();
   return true;
 }
 
@@ -61,27 +42,19 @@ bool Engine::Run(const CefSettings& settings, CefRefPtr<CefApp> app) {
     return false;
   g_profile_dir = endpoint_.profile_dir;
 
-  ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  thread_ = CreateThread(nullptr, 0, &Engine::ThreadMain, this, 0, &thread_id_);
-  if (!thread_ || WaitForSingleObject(ready_, kStopTimeoutMs) != WAIT_OBJECT_0 || !dispatch_) {
-    TLOG("the engine's thread did not start");
+  core_ = std::make_unique<EngineCore>(
+      std::make_unique<WindowsEngineLoop>(),
+      std::make_unique<DevToolsPipe>(std::move(endpoint_.to_chromium), std::move(endpoint_.from_chromium)));
+  core_->SetIntercept([this](Json& message) { return TakeFrame(message); });
+  if (!core_->Start(kStopTimeoutMs)) {
+    core_.reset();
     RequestChromiumStop(endpoint_.profile_dir);
-    if (thread_) CloseHandle(thread_);
-    CloseHandle(ready_);
     return false;
   }
+  // Engine::Get() answers from here on: the tasks below and every later call use it.
   g_engine = this;
-  if (!pipe_.Start(
-          std::move(endpoint_.to_chromium), std::move(endpoint_.from_chromium),
-          [this](std::string&& text) { OnPipeMessage(std::move(text)); },
-          [this](const std::string& reason) {
-            PostTask([reason] { TLOG("DevTools connection ended: %s", reason.c_str()); });
-          })) {
-    Finish();
-    return false;
-  }
   PostTask([this] {
-    router_.SetSink("", [this](const std::string& m, const Json& p) { OnBrowserEvent(m, p); });
+    SetSink("", [this](const std::string& m, const Json& p) { OnBrowserEvent(m, p); });
     Call("Target.setDiscoverTargets", {{"discover", true}}, "");
     // Chromium opens a blank tab of its own at start; no browser of ours exists yet, so every
     // page listed now is that tab: close it (a renderer process less).
@@ -97,95 +70,28 @@ bool Engine::Run(const CefSettings& settings, CefRefPtr<CefApp> app) {
   return true;
 }
 
-DWORD WINAPI Engine::ThreadMain(void* param) {
-  auto* self = static_cast<Engine*>(param);
-  WNDCLASSEXW wc = {};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = &Engine::DispatchProc;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = L"WebpaneEngineDispatch";
-  RegisterClassExW(&wc);
-  self->dispatch_ = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                    wc.hInstance, nullptr);
-  SetEvent(self->ready_);
-  if (!self->dispatch_) return 1;
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  DestroyWindow(self->dispatch_);
-  return 0;
-}
-
-LRESULT CALLBACK Engine::DispatchProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == kRunTasks && g_engine) {
-    g_engine->DrainTasks();
-    return 0;
-  }
-  return DefWindowProcW(hwnd, msg, wp, lp);
-}
-
-void Engine::PostTask(std::function<void()> task) {
-  {
-    std::lock_guard<std::mutex> guard(tasks_lock_);
-    tasks_.push_back(std::move(task));
-  }
-  PostMessageW(dispatch_, kRunTasks, 0, 0);
-}
-
-void Engine::DrainTasks() {
-  while (true) {
-    std::function<void()> task;
-    {
-      std::lock_guard<std::mutex> guard(tasks_lock_);
-      if (tasks_.empty()) return;
-      task = std::move(tasks_.front());
-      tasks_.pop_front();
-    }
-    try {
-      task();
-    } catch (const std::exception& e) {
-      TLOG("engine task failed: %s", e.what());
-    }
-  }
-}
-
-void Engine::Call(const std::string& method, const Json& params, const std::string& session_id,
-                  DevToolsRouter::Reply reply) {
-  if (!pipe_.Send(router_.Call(method, params, session_id, std::move(reply))))
-    router_.FailAll("connection to Chromium lost");
-}
-
-// Reader thread: parse here, and decode frames here, so the engine's thread only paints.
-void Engine::OnPipeMessage(std::string&& text) {
-  Json message = ParseDevToolsMessage(text);
-  if (message.is_discarded()) {
-    PostTask([] { TLOG("malformed DevTools message dropped"); });
-    return;
-  }
-  if (message.value("method", std::string()) == "Page.screencastFrame" && message.contains("params")) {
-    const Json& params = message["params"];
-    const std::string session = message.value("sessionId", std::string());
-    const int ack = params.value("sessionId", 0);
-    std::string jpeg, error;
-    FrameBitmap frame;
-    if (!Base64Decode(params.value("data", std::string()), &jpeg) || !DecodeJpegFrame(jpeg, &frame, &error)) {
-      PostTask([this, error, session, ack] {
-        TLOG("screencast frame not decoded: %s", error.c_str());
-        Call("Page.screencastFrameAck", {{"sessionId", ack}}, session);
-      });
-      return;
-    }
-    auto shared = std::make_shared<FrameBitmap>(std::move(frame));
-    PostTask([this, session, ack, shared] {
-      for (auto& b : browsers_)
-        if (b.second->session_id() == session) return b.second->OnFrame(std::move(*shared), ack);
+// Reader thread: screencast frames are decoded here, so the engine's thread only paints.
+bool Engine::TakeFrame(Json& message) {
+  if (message.value("method", std::string()) != "Page.screencastFrame" || !message.contains("params"))
+    return false;
+  const Json& params = message["params"];
+  const std::string session = message.value("sessionId", std::string());
+  const int ack = params.value("sessionId", 0);
+  std::string jpeg, error;
+  FrameBitmap frame;
+  if (!Base64Decode(params.value("data", std::string()), &jpeg) || !DecodeJpegFrame(jpeg, &frame, &error)) {
+    PostTask([this, error, session, ack] {
+      TLOG("screencast frame not decoded: %s", error.c_str());
+      Call("Page.screencastFrameAck", {{"sessionId", ack}}, session);
     });
-    return;
+    return true;
   }
-  auto shared = std::make_shared<Json>(std::move(message));
-  PostTask([this, shared] { router_.Dispatch(*shared); });
+  auto shared = std::make_shared<FrameBitmap>(std::move(frame));
+  PostTask([this, session, ack, shared] {
+    for (auto& b : browsers_)
+      if (b.second->session_id() == session) return b.second->OnFrame(std::move(*shared), ack);
+  });
+  return true;
 }
 
 void Engine::OnBrowserEvent(const std::string& method, const Json& params) {
@@ -222,32 +128,24 @@ void Engine::CreateBrowser(const CefWindowInfo& info, CefRefPtr<CefClient> clien
 void Engine::Forget(BrowserImpl* browser) { browsers_.erase(browser->GetIdentifier()); }
 
 void Engine::Finish() {
-  // Engine thread: close every browser, ask Chromium to end, leave the loop.
-  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  PostTask([this, done] {
-    auto browsers = browsers_;
-    for (auto& b : browsers) b.second->CloseForShutdown();
-    browsers_.clear();
-    Call("Browser.close", Json::object(), "");
-    SetEvent(done);
-    PostQuitMessage(0);
-  });
-  WaitPumping(done, kStopTimeoutMs);
-  WaitPumping(thread_, kStopTimeoutMs);
-  CloseHandle(done);
+  // Last words on the engine's thread: close every browser (their windows go, the client hears
+  // OnBeforeClose) and ask Chromium to end. Then the core fails what is still pending there and
+  // returns once that thread has ended; the watchdog ends Chromium and removes the profile.
+  core_->Stop(
+      [this] {
+        auto browsers = browsers_;
+        for (auto& b : browsers) b.second->CloseForShutdown();
+        browsers_.clear();
+        Call("Browser.close", Json::object(), "");
+      },
+      kStopTimeoutMs);
   g_engine = nullptr;
-  pipe_.Close();
-  router_.FailAll("engine stopped");
   RequestChromiumStop(endpoint_.profile_dir);
-  CloseHandle(thread_);
-  CloseHandle(ready_);
 }
 
 void Engine::Stop() {
-  Engine* engine = g_engine;
-  if (!engine) return;
-  engine->Finish();
-  delete engine;
+  std::unique_ptr<Engine> engine(g_engine);
+  if (engine) engine->Finish();
 }
 
 EngineStats GetEngineStats() {

@@ -1,20 +1,18 @@
-// The running engine: its user-interface thread, the DevTools connection to Chromium and the
-// open browsers. Internal to the engine layer.
+// The running engine: the engine core on a Windows thread with a message loop, the DevTools
+// pipe to Chromium and the open browsers. Internal to the engine layer.
 #pragma once
 
 #include <windows.h>
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "cef_api.h"
 #include "chromium_launch_win.h"
 #include "devtools_router.h"
-#include "devtools_pipe_win.h"
+#include "engine_core.h"
 #include "frame_decode.h"
 
 class BrowserImpl;
@@ -24,16 +22,22 @@ class Engine {
   // The running engine, or null.
   static Engine* Get();
   static bool Start(const CefSettings& settings, CefRefPtr<CefApp> app);
+  // Returns once nothing of the engine runs any more.
   static void Stop();
 
-  // Any thread: runs task on the engine's user-interface thread.
-  void PostTask(std::function<void()> task);
-  bool OnEngineThread() const { return GetCurrentThreadId() == thread_id_; }
+  // Any thread: runs task on the engine's user-interface thread (dropped once stopping).
+  void PostTask(std::function<void()> task) { core_->Post(std::move(task)); }
+  bool OnEngineThread() const { return core_->OnEngineThread(); }
 
-  // Engine thread: one DevTools call.
+  // Engine thread: one DevTools call; events of a session.
   void Call(const std::string& method, const Json& params, const std::string& session_id,
-            DevToolsRouter::Reply reply = {});
-  DevToolsRouter& router() { return router_; }
+            DevToolsRouter::Reply reply = {}) {
+    core_->Call(method, params, session_id, std::move(reply));
+  }
+  bool SetSink(const std::string& session_id, DevToolsRouter::EventSink sink) {
+    return core_->SetSink(session_id, std::move(sink));
+  }
+  void RemoveSink(const std::string& session_id) { core_->RemoveSink(session_id); }
 
   void CreateBrowser(const CefWindowInfo& info, CefRefPtr<CefClient> client, const CefString& url,
                      const CefBrowserSettings& settings);
@@ -45,24 +49,14 @@ class Engine {
   Engine() = default;
   bool Run(const CefSettings& settings, CefRefPtr<CefApp> app);
   void Finish();
-  static DWORD WINAPI ThreadMain(void* self);
-  static LRESULT CALLBACK DispatchProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  void DrainTasks();
-  void OnPipeMessage(std::string&& text);
+  bool TakeFrame(Json& message);
   void OnBrowserEvent(const std::string& method, const Json& params);
   BrowserImpl* FindByTarget(const std::string& target_id);
 
   ChromiumEndpoint endpoint_;
-  DevToolsPipe pipe_;
-  DevToolsRouter router_;
+  std::unique_ptr<EngineCore> core_;
   CefRefPtr<CefApp> app_;
-  HANDLE thread_ = nullptr;
-  DWORD thread_id_ = 0;
-  HANDLE ready_ = nullptr;
-  HWND dispatch_ = nullptr;
-  std::mutex tasks_lock_;
-  std::deque<std::function<void()>> tasks_;
-  std::map<int, CefRefPtr<BrowserImpl>> browsers_;
+  std::map<int, CefRefPtr<BrowserImpl>> browsers_;  // engine thread
   int next_browser_id_ = 1;
 };
 
