@@ -21,12 +21,12 @@ BIN = wintest.bin_dir()
 
 
 def wire_size(size, compress):
-    body = (bytes(range(256)) * (size // 256 + 1))[:size]
+    body = tablesrv.flood_body(size, compress)
     return len(tablesrv.compressed_message(0x229, body) if compress else tablesrv.message(0x229, body))
 
 
 def run_probe(count, size, compress):
-    flood = "flood 0x229 %d size=%d%s\nwait-close 120\n" % (count, size, " compress" if compress else "")
+    flood = "flood 0x229 %d size=%d%s\nwait-close 120\n" % (count, size, " compress mixed" if compress else "")
     srv = tablesrv.Server(flood, out=None).start()
     r = wintest.run([os.path.join(BIN, "netprobe.exe"), "127.0.0.1", str(srv.port), "--quiet", "count:%d" % count,
                      "leave"], cwd=BIN, timeout=300)
@@ -39,7 +39,7 @@ def run_probe(count, size, compress):
 
 
 def run_raw(count, size, compress, mode=None):
-    flood = "flood 0x229 %d size=%d%s\nwait-close 120\n" % (count, size, " compress" if compress else "")
+    flood = "flood 0x229 %d size=%d%s\nwait-close 120\n" % (count, size, " compress mixed" if compress else "")
     srv = tablesrv.Server(flood, out=None).start()
     total = count * wire_size(size, compress)
     r = wintest.run([os.path.join(BIN, "rawread.exe"), "127.0.0.1", str(srv.port), str(total)] + ([mode] if mode else []),
@@ -71,15 +71,13 @@ def main():
         label = "compressed" if compress else "plain"
         print("60 KB messages %s: socket %.1f MB/s of messages (%.1f MB/s on the wire), plain reader %.1f MB/s on the "
               "wire, ratio %.2f" % (label, plain / t_sock / 1e6, wire / t_sock / 1e6, wire / t_raw / 1e6, t_raw / t_sock))
-    times = []
-    for _ in range(5):
-        srv = tablesrv.Server("wait-close 5\n", out=None).start()
-        r = wintest.run([os.path.join(BIN, "netprobe.exe"), "127.0.0.1", str(srv.port), "leave"], cwd=BIN)
-        srv.stop()
-        m = re.search(r"connect 1 in \d+ ms \(([\d.]+)\)", r.stdout.decode())
-        times.append(float(m.group(1)))
-    print("connect direct (worker thread, loopback): median %.2f ms, min %.2f ms over 5" % (statistics.median(times),
-                                                                                          min(times)))
+    srv = tablesrv.Server("wait-close 5\n", out=None).start()
+    r = wintest.run([os.path.join(BIN, "netprobe.exe"), "127.0.0.1", str(srv.port), "reconnect:20", "leave"], cwd=BIN)
+    srv.stop()
+    first = float(re.search(r"connect 1 in \d+ ms \(([\d.]+)\)", r.stdout.decode()).group(1))
+    times = [float(t) for t in re.findall(r"reconnect 1 in ([\d.]+) ms", r.stdout.decode())]
+    print("connect direct, loopback: first in the process %.2f ms; then median %.2f ms, min %.2f ms over %d"
+          % (first, statistics.median(times), min(times), len(times)))
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 // ACTION: send:ID[:BODYLEN]   wait:ID:dispatch|keep[:REPLYID[:BODYLEN]]   run:SECONDS
 //         leave   disable   enable   exact:COUNT   count:N (pump until N messages were dispatched)
 //         modal:SECONDS (a modal box's bracket: DisableReceive, pump, EnableReceive)
+//         reconnect:N (connect again N times, timed)
 #include <winsock2.h>
 #include <windows.h>
 
@@ -25,6 +26,8 @@ namespace {
 bool g_quiet = false;
 std::string g_answer = "no";
 long g_dispatched = 0;
+std::string g_host;
+int g_port = 0;
 
 void Out(const char* fmt, ...) {
   va_list ap;
@@ -139,6 +142,16 @@ void RunAction(ProbeSocket* s, const std::string& action) {
     Pump(120000, s, static_cast<long>(Num(a[1])));
     QueryPerformanceCounter(&t1);
     Out("count %ld in %.1f ms", g_dispatched, (t1.QuadPart - t0.QuadPart) * 1000.0 / f.QuadPart);
+  } else if (verb == "reconnect") {
+    // Connect again N times (connect time without the process's first-use costs).
+    for (uint32_t i = 0; i < Num(a[1]); ++i) {
+      LARGE_INTEGER f, t0, t1;
+      QueryPerformanceFrequency(&f);
+      QueryPerformanceCounter(&t0);
+      int ok = s->ConnectServer(g_host.c_str(), g_port, 0);
+      QueryPerformanceCounter(&t1);
+      Out("reconnect %d in %.3f ms", ok, (t1.QuadPart - t0.QuadPart) * 1000.0 / f.QuadPart);
+    }
   } else if (verb == "leave") {
     s->Leave();
     Out("left");
@@ -194,6 +207,8 @@ int main(int argc, char** argv) {
     } else actions.push_back(arg);
   }
   s.showErrors = boxes;
+  g_host = argv[1];
+  g_port = std::atoi(argv[2]);
   LARGE_INTEGER f, t0, t1;
   QueryPerformanceFrequency(&f);
   QueryPerformanceCounter(&t0);

@@ -91,6 +91,16 @@ def parse_body(text):
     return out
 
 
+def flood_body(size, mixed=False):
+    """A flood message body: a byte ramp, or ("mixed") seeded noise over 16 symbols that zlib
+    shrinks to about half, like real table data rather than a ramp it shrinks a thousandfold."""
+    if mixed:
+        import random
+        rnd = random.Random(size)
+        return bytes(rnd.choice(b"0123456789abcdef") for _ in range(size))
+    return (bytes(range(256)) * (size // 256 + 1))[:size]
+
+
 def parse_step(words):
     """One script step as (verb, options)."""
     verb, args = words[0], words[1:]
@@ -198,8 +208,8 @@ def run_step(conn, verb, opts, request=None):
     elif verb == "flood":
         # COUNT messages of ID with SIZE-byte bodies in one write (benchmarks).
         mid, count = num(args[0]), num(args[1])
-        body = bytes(range(256)) * (num(opts.get("size", "16")) // 256 + 1)
-        body = body[:num(opts.get("size", "16"))]
+        size = num(opts.get("size", "16"))
+        body = flood_body(size, "mixed" in args)
         one = compressed_message(mid, body) if "compress" in args else message(mid, body)
         batch = one * max(1, 65536 // len(one))
         sent = 0
