@@ -168,6 +168,18 @@ class Waits(unittest.TestCase):
         self.assertIn("wait 0x131 -> 0", p.out)
         self.assertNotIn("box 29907", p.out)
 
+    def test_time_out_question_answered_yes_keeps_waiting(self):
+        p = Probe("on 0x132 sleep 3.5\non 0x132 send 0x80000132 result=1\nwait-close 30\n",
+                  ["--boxes=1", "--timeout=1", "--answer=yes", "wait:0x132:keep", "leave"])
+        self.assertIn("box 29910 style 0x24", p.out)
+        self.assertIn("wait 0x132 -> 1 kept 0x80000132", p.out)
+
+    def test_the_outside_cancel_flag_ends_a_wait_with_10200_and_no_box(self):
+        p = Probe("wait-close 30\n", ["--boxes=1", "--timeout=20", "--cancel-after=1", "wait:0x133:keep"])
+        self.assertIn("cancel pressed", p.out)
+        self.assertIn("wait 0x133 -> 0 kept none lastError 10200", p.out)
+        self.assertNotIn("box ", p.out)
+
     def test_modal_bracket_holds_messages_and_replays_the_read_notice(self):
         script = "sleep 0.5\nsend 0x229 body=text:held\nwait-close 20\n"
         p = Probe(script, ["modal:2", "run:1", "leave"])

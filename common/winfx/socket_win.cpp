@@ -8,18 +8,24 @@ namespace winfx {
 
 namespace {
 
-constexpr UINT kSocketNotice = WM_APP + 0x3F0;
+// Each attachment gets its own notice message from this range, so that a notice still queued
+// for a closed socket never reaches a new socket that was given the same handle number.
+constexpr UINT kFirstNotice = WM_APP + 0x400, kNoticeCount = 0x3000;
 const char kNoticeClass[] = "winfx.SocketNotice";
 
 // One message-only window per thread routes notices to the socket attached for a handle.
 class NoticeWnd : public Wnd {
  public:
+  struct Entry {
+    AsyncSocket* socket;
+    UINT message;
+  };
+
   static NoticeWnd* ForThisThread() {
     static thread_local NoticeWnd* wnd = nullptr;
     if (!wnd) {
       auto* w = new NoticeWnd;
-      if (!RegisterWindowClass(kNoticeClass, 0) ||
-          !w->Create(0, kNoticeClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE)) {
+      if (!RegisterWindowClass(kNoticeClass, 0) || !w->Create(0, kNoticeClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE)) {
         delete w;
         return nullptr;
       }
@@ -28,16 +34,24 @@ class NoticeWnd : public Wnd {
     return wnd;
   }
 
-  NoticeWnd() {
-    On(kSocketNotice, [this](WPARAM wp, LPARAM lp) {
-      auto it = sockets_.find(static_cast<SOCKET>(wp));
-      // A notice queued before the socket went away finds nobody.
-      if (it != sockets_.end()) it->second->Notify(WSAGETSELECTEVENT(lp), WSAGETSELECTERROR(lp));
-      return LRESULT(0);
-    });
+  UINT NextMessage() {
+    next_ = (next_ + 1) % kNoticeCount;
+    return kFirstNotice + next_;
   }
 
-  std::unordered_map<SOCKET, AsyncSocket*> sockets_;
+  std::unordered_map<SOCKET, Entry> sockets_;
+
+ protected:
+  LRESULT DefaultProc(UINT message, WPARAM wp, LPARAM lp) override {
+    if (message < kFirstNotice || message >= kFirstNotice + kNoticeCount) return Wnd::DefaultProc(message, wp, lp);
+    auto it = sockets_.find(static_cast<SOCKET>(wp));
+    if (it != sockets_.end() && it->second.message == message)
+      it->second.socket->Notify(WSAGETSELECTEVENT(lp), WSAGETSELECTERROR(lp));
+    return 0;
+  }
+
+ private:
+  UINT next_ = 0;
 };
 
 }  // namespace
@@ -47,16 +61,19 @@ AsyncSocket::~AsyncSocket() { CloseSocket(); }
 bool AsyncSocket::Attach(SOCKET s, long notices) {
   NoticeWnd* wnd = NoticeWnd::ForThisThread();
   if (!wnd) return false;
-  if (WSAAsyncSelect(s, wnd->Handle(), kSocketNotice, notices) == SOCKET_ERROR) return false;
+  const UINT message = wnd->NextMessage();
+  if (WSAAsyncSelect(s, wnd->Handle(), message, notices) == SOCKET_ERROR) return false;
   socket_ = s;
-  wnd->sockets_[s] = this;
+  wnd->sockets_[s] = {this, message};
   return true;
 }
 
 bool AsyncSocket::AsyncSelect(long notices) {
   NoticeWnd* wnd = NoticeWnd::ForThisThread();
   if (!wnd || socket_ == INVALID_SOCKET) return false;
-  return WSAAsyncSelect(socket_, wnd->Handle(), notices ? kSocketNotice : 0, notices) != SOCKET_ERROR;
+  auto it = wnd->sockets_.find(socket_);
+  if (it == wnd->sockets_.end()) return false;
+  return WSAAsyncSelect(socket_, wnd->Handle(), notices ? it->second.message : 0, notices) != SOCKET_ERROR;
 }
 
 SOCKET AsyncSocket::Detach() {
@@ -76,7 +93,10 @@ void AsyncSocket::CloseSocket() {
 bool AsyncSocket::PostNotice(long event) {
   NoticeWnd* wnd = NoticeWnd::ForThisThread();
   if (!wnd || socket_ == INVALID_SOCKET) return false;
-  return PostMessageA(wnd->Handle(), kSocketNotice, static_cast<WPARAM>(socket_), WSAMAKESELECTREPLY(event, 0)) != FALSE;
+  auto it = wnd->sockets_.find(socket_);
+  if (it == wnd->sockets_.end()) return false;
+  return PostMessageA(wnd->Handle(), it->second.message, static_cast<WPARAM>(socket_), WSAMAKESELECTREPLY(event, 0)) !=
+         FALSE;
 }
 
 void AsyncSocket::Notify(long event, int error) {

@@ -2,7 +2,7 @@
 // and manual checks. Prints one line per event on stdout.
 //
 //   netprobe HOST PORT [--timeout=S] [--boxes=0|1] [--ask] [--answer=yes|no] [--quiet]
-//            [--on=ID:ACTION ...] ACTION ...
+//            [--cancel-after=S] [--on=ID:ACTION ...] ACTION ...
 // ACTION: send:ID[:BODYLEN]   wait:ID:dispatch|keep[:REPLYID[:BODYLEN]]   run:SECONDS
 //         leave   disable   enable   exact:COUNT   count:N (pump until N messages were dispatched)
 //         modal:SECONDS (a modal box's bracket: DisableReceive, pump, EnableReceive)
@@ -26,6 +26,7 @@ namespace {
 bool g_quiet = false;
 std::string g_answer = "no";
 long g_dispatched = 0;
+volatile LONG g_cancel = 0;
 std::string g_host;
 int g_port = 0;
 
@@ -74,6 +75,12 @@ void Pump(DWORD ms, CQVSocket* s, long untilCount = -1) {
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
     }
   }
+}
+
+void CALLBACK PressCancel(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  InterlockedExchange(&g_cancel, 1);
+  Out("cancel pressed");
 }
 
 class ProbeSocket;
@@ -200,6 +207,11 @@ int main(int argc, char** argv) {
     else if (arg == "--ask") s.askOnTimeout = 1;
     else if (arg.rfind("--answer=", 0) == 0) g_answer = arg.substr(9);
     else if (arg == "--quiet") g_quiet = true;
+    else if (arg.rfind("--cancel-after=", 0) == 0) {
+      // The shell's cancel button: sets the outside flag while a wait pumps messages.
+      s.SetCancelFlag(&g_cancel);
+      SetTimer(nullptr, 0, static_cast<UINT>(std::atof(arg.c_str() + 15) * 1000), &PressCancel);
+    }
     else if (arg.rfind("--on=", 0) == 0) {
       std::string rest = arg.substr(5);
       size_t colon = rest.find(':');
