@@ -47,9 +47,11 @@ LRESULT CMainFrame::OnCreate() {
 
 LRESULT CMainFrame::OnCopyData(const COPYDATASTRUCT* request) {
   uint32_t client = 0;
+  std::vector<PlayerCommand> commands;
   if (!request || !DecodeRequest(static_cast<uint32_t>(request->dwData), request->lpData, request->cbData, &client,
-                                 &queue_))
+                                 &commands))
     return TRUE;
+  bounds_.Enqueue(commands, &queue_);
   HWND window = ToWindow(client);
   if (window && IsWindow(window)) clients_[window] = 1;
   return TRUE;
@@ -99,6 +101,7 @@ void CMainFrame::Dispatch(const PlayerCommand& command) {
       break;
     case CommandAction::Play:
       if (SoundFilePlayer* p = players_.Get(PlayerSlotFor(command.path), true)) {
+        if (!bounds_.MayStartSound(players_.Sounds())) break;
         const DWORD foreground = (command.flags & CMD_NO_BACKGROUND_MUTE) ? 0 : foregroundPid_;
         p->Play(client, command.path, (command.flags & CMD_LOOP) != 0, foreground);
       }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PlayerCommand.h"
+#include "RequestBounds.h"
 #include "SoundPlayerSet.h"
 #include "wnd_win.h"
 
@@ -38,4 +39,5 @@ class CMainFrame : public winfx::Wnd {
   DWORD foregroundPid_ = 0;
   std::map<HWND, int> clients_;
   std::vector<PlayerCommand> queue_;
+  RequestBounds bounds_;
 };

@@ -6,3 +6,9 @@ SoundFilePlayer* SoundPlayerSet::Get(PlayerSlot slot, bool create) {
   if (!p && create) p = CreateSoundPlayer(slot);
   return p.get();
 }
+
+int SoundPlayerSet::Sounds() {
+  int n = 0;
+  ForEach([&](SoundFilePlayer* p) { n += p->ThreadCount(); });
+  return n;
+}

@@ -12,6 +12,9 @@ class SoundPlayerSet {
   // (null when this build has no player for the slot).
   SoundFilePlayer* Get(PlayerSlot slot, bool create);
 
+  // Sounds of every player that are opening, playing or draining.
+  int Sounds();
+
   // Calls f on each player that exists.
   template <typename F>
   void ForEach(F f) {

@@ -151,10 +151,12 @@ class Client:
         reply = self._line()
         assert reply in ("sent", "ok"), "%s -> %r" % (line, reply)
 
-    def send(self, flags, *paths, count=None, window=None):
+    def send(self, flags, *paths, count=None, window=None, repeat=None):
         words = ["send", "--flags", str(flags)]
         if count is not None:
             words += ["--count", str(count)]
+        if repeat is not None:
+            words += ["--repeat", str(repeat)]
         if window is not None:
             words += ["--window", str(window)]
         self.command(" ".join(words + ['"%s"' % wintest.winpath(p) if os.path.isabs(p) else p for p in paths]))
@@ -208,6 +210,13 @@ class Server:
         if self.alive():
             self.proc.kill()
         self.proc.wait()
+
+    def threads(self):
+        """Threads of the server process (Wine's own included)."""
+        try:
+            return len(os.listdir("/proc/%d/task" % self.proc.pid))
+        except OSError:
+            return 0
 
 
 class TempDir:
@@ -351,6 +360,44 @@ class Serving(unittest.TestCase):
         self.assertEqual(sorted(rates), sorted(s["rate"] for s in streams))
         starts = [self.capture.by_rate(r)[0]["start"] for r in rates]
         self.assertLess(max(starts) - min(starts), 500e6, "started at the same queue run")
+
+    # -- bounds ---------------------------------------------------------------------------------
+
+    def test_a_flood_is_bounded_stopped_and_followed_by_a_clean_sound(self):
+        flood = self.make("flood.wav", 22050, 1, 16, 0.3)
+        idle_threads = self.server.threads()
+        peak = [idle_threads]
+        done = threading.Event()
+
+        def watch():
+            while not done.is_set():
+                peak[0] = max(peak[0], self.server.threads())
+                time.sleep(0.02)
+        watcher = threading.Thread(target=watch)
+        watcher.start()
+        try:
+            self.a.send(CMD_NO_MUTE, flood, repeat=3000)
+            self.a.send(CMD_STOP_ALL)
+            # Every sound ends: nothing is left playing once the stopped devices have drained.
+            self.assertTrue(self.capture.wait(lambda s: all(x["done"] for x in s), 60), "sounds left playing")
+        finally:
+            done.set()
+            watcher.join()
+        self.assertTrue(self.server.alive(), "server ended")
+        # At most 32 sounds at once: each is a job thread and Wine's thread for its device, on
+        # top of what the idle server runs (unbounded, a flood reached hundreds).
+        self.assertLessEqual(peak[0] - idle_threads, 2 * 32 + 16, "peak %d threads" % peak[0])
+        log = self.server.log()
+        self.assertFalse([l for l in log if "thread not started" in l])
+        # How much is refused depends on how fast the flood comes in; never a line per request.
+        refused = [l for l in log if "play requests refused" in l]
+        self.assertLess(len(refused), 100, "one line per burst, not per request")
+        # The server answers at once and plays to the sample.
+        self.capture.clear()
+        after = self.make("after_flood.wav", 16000, 1, 16, 0.3)
+        self.a.send(CMD_NO_MUTE, after)
+        (stream,) = self.capture.wait_done(1, 5)
+        self.assert_played(stream, pcm_of(after), 16, 1)
 
     # -- malformed requests and refused files --------------------------------------------------
 

@@ -5,6 +5,7 @@
 //   --flags N      the flag bits as a number (added to the letters)
 //   --count N      the path count sent in dwData (default: the number of paths)
 //   --window H     the client handle sent (default: this tool's own window; 0 for none)
+//   --repeat N     send the same request N times back to back (a flood)
 // Tool options (before the request):
 //   --wait MS      how long to wait for the window titled "Tunelet" (default 10000)
 //   --keep MS      keep the client window this long after the request
@@ -36,6 +37,7 @@ const UINT kEndMessage = WM_APP + 2;
 struct Request {
   uint32_t flags = 0;
   int count = -1;
+  int repeat = 1;
   bool ownWindow = true;
   uint32_t window = 0;
   std::vector<std::string> paths;
@@ -78,6 +80,7 @@ bool ParseRequest(const std::vector<std::string>& args, size_t i, Request* r) {
     else if (a == "-m") r->flags |= 0x10;
     else if (a == "--flags" && hasValue) r->flags |= Number(args[++i]);
     else if (a == "--count" && hasValue) r->count = static_cast<int>(Number(args[++i]));
+    else if (a == "--repeat" && hasValue) r->repeat = static_cast<int>(Number(args[++i]));
     else if (a == "--window" && hasValue) {
       r->ownWindow = false;
       r->window = Number(args[++i]);
@@ -123,7 +126,10 @@ bool Send(const Request& r) {
   std::string data(reinterpret_cast<const char*>(&client), 4);
   for (const auto& p : r.paths) data.append(p.c_str(), p.size() + 1);
   const int count = r.count >= 0 ? r.count : static_cast<int>(r.paths.size());
-  return SendData(r.flags << 16 | (static_cast<uint32_t>(count) & 0xFF), data);
+  for (int i = 0; i < r.repeat; ++i) {
+    if (!SendData(r.flags << 16 | (static_cast<uint32_t>(count) & 0xFF), data)) return false;
+  }
+  return true;
 }
 
 // "raw DWDATA HEX": the bytes as given; the word HANDLE stands for this window's handle.
