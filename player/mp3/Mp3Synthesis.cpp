@@ -251,6 +251,7 @@ void Mp3Decoder::Synthesize(int ch, int16_t* out, int stride) {
         // The transforms of four slots at once, then one slot after the other into the ring:
         // a slot's window still needs the ring entry that the next slot overwrites.
         Float4 x[32], y[32];
+#pragma GCC unroll 32
         for (int k = 0; k < 32; ++k) x[k].v = _mm_load_ps(timeSamples_[k] + t);
         LeeDct<32, Float4>::Run(x, y, g_dctCoef);
         for (int m = 0; m < 32; m += 4) {
