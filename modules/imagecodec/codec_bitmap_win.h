@@ -9,6 +9,10 @@
 
 #include "image_codec.h"
 
+// An export of a codec module. Callers guarantee only a 4-byte aligned stack; the decoders'
+// SSE2 code needs 16, so every entry point realigns it.
+#define CODEC_EXPORT __declspec(dllexport) __attribute__((force_align_arg_pointer))
+
 // A 32-bit top-down DIB section holding the image's colours (alpha byte kept).
 HBITMAP CodecBitmapFromImage(const CodecImage& image);
 // The image's transparency as a second bitmap: grey level = alpha. Null when opaque.

@@ -12,6 +12,9 @@
 #define STBI_NO_STDIO
 #define STBI_MAX_DIMENSIONS 16384
 #define STB_IMAGE_STATIC
+// stb leaves out its SSE2 paths on 32-bit MinGW for fear of a stack aligned to 4 bytes;
+// every module entry point realigns the stack (CODEC_EXPORT), so they are safe to use.
+#define STBI_MINGW_ENABLE_SSE2
 #define STB_IMAGE_IMPLEMENTATION
 #if defined(__GNUC__)
 #pragma GCC diagnostic push

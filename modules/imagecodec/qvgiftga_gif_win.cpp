@@ -44,18 +44,18 @@ bool Advance(GifDoc* doc) {
 extern "C" {
 
 // flag: non-zero to play the frames round and round through GetNextImage.
-__declspec(dllexport) HANDLE WINAPI LoadGifFromMem(const BYTE* data, DWORD size, BOOL loop) {
+CODEC_EXPORT HANDLE WINAPI LoadGifFromMem(const BYTE* data, DWORD size, BOOL loop) {
   return Open(data, size, loop);
 }
 
-__declspec(dllexport) HANDLE WINAPI LoadGifFile(const char* path) {
+CODEC_EXPORT HANDLE WINAPI LoadGifFile(const char* path) {
   std::vector<uint8_t> bytes;
   if (!CodecReadFile(path, &bytes)) return nullptr;
   return Open(bytes.data(), static_cast<DWORD>(bytes.size()), TRUE);
 }
 
 // 1 with the canvas size and the frame count, 0 for an unknown handle.
-__declspec(dllexport) DWORD WINAPI GetImageSize(HANDLE handle, DWORD* width, DWORD* height, DWORD* frames) {
+CODEC_EXPORT DWORD WINAPI GetImageSize(HANDLE handle, DWORD* width, DWORD* height, DWORD* frames) {
   GifDoc* doc = g_gifs.Find(handle);
   if (!doc) return 0;
   if (width) *width = static_cast<DWORD>(doc->stream.Width());
@@ -68,7 +68,7 @@ __declspec(dllexport) DWORD WINAPI GetImageSize(HANDLE handle, DWORD* width, DWO
 // frame is opaque; caller owns it), canvas width and height, display time in ms, frame
 // number, frame count, the frame's left and top on the canvas (always 0: whole canvases
 // are handed out) and whether it is the last frame. Any output address may be null.
-__declspec(dllexport) BOOL WINAPI GetNextImage(HANDLE handle, HBITMAP* bitmap, HBITMAP* mask, DWORD* width,
+CODEC_EXPORT BOOL WINAPI GetNextImage(HANDLE handle, HBITMAP* bitmap, HBITMAP* mask, DWORD* width,
                                                DWORD* height, DWORD* delayMs, DWORD* index, DWORD* frames,
                                                DWORD* left, DWORD* top, DWORD* last) {
   GifDoc* doc = g_gifs.Find(handle);
@@ -84,12 +84,12 @@ __declspec(dllexport) BOOL WINAPI GetNextImage(HANDLE handle, HBITMAP* bitmap, H
   return TRUE;
 }
 
-__declspec(dllexport) void WINAPI CloseGifHandle(HANDLE handle) { delete g_gifs.Remove(handle); }
+CODEC_EXPORT void WINAPI CloseGifHandle(HANDLE handle) { delete g_gifs.Remove(handle); }
 
 // The next frame's pixels as top-down RGBA into the caller's buffer: returns the bytes
 // written, 0 when there is no next frame or the buffer is too small. A null buffer asks
 // for the size needed, without moving on.
-__declspec(dllexport) DWORD WINAPI GetNextRawFrameData(HANDLE handle, BYTE* buffer, DWORD size) {
+CODEC_EXPORT DWORD WINAPI GetNextRawFrameData(HANDLE handle, BYTE* buffer, DWORD size) {
   GifDoc* doc = g_gifs.Find(handle);
   if (!doc) return 0;
   const DWORD needed = static_cast<DWORD>(doc->stream.Width()) * static_cast<DWORD>(doc->stream.Height()) * 4;
@@ -100,12 +100,12 @@ __declspec(dllexport) DWORD WINAPI GetNextRawFrameData(HANDLE handle, BYTE* buff
 }
 
 // The global colour table: entries, and the RGB triples copied (bytes copied returned).
-__declspec(dllexport) DWORD WINAPI GetGlobalColorIndexTotal(HANDLE handle) {
+CODEC_EXPORT DWORD WINAPI GetGlobalColorIndexTotal(HANDLE handle) {
   GifDoc* doc = g_gifs.Find(handle);
   return doc ? static_cast<DWORD>(doc->stream.GlobalColors().size() / 3) : 0;
 }
 
-__declspec(dllexport) DWORD WINAPI GetGlobalColorIndexData(HANDLE handle, BYTE* buffer, DWORD size) {
+CODEC_EXPORT DWORD WINAPI GetGlobalColorIndexData(HANDLE handle, BYTE* buffer, DWORD size) {
   GifDoc* doc = g_gifs.Find(handle);
   if (!doc || !buffer) return 0;
   const std::vector<uint8_t>& colors = doc->stream.GlobalColors();
@@ -115,7 +115,7 @@ __declspec(dllexport) DWORD WINAPI GetGlobalColorIndexData(HANDLE handle, BYTE* 
 }
 
 // Back to the first frame.
-__declspec(dllexport) BOOL WINAPI Reset(HANDLE handle) {
+CODEC_EXPORT BOOL WINAPI Reset(HANDLE handle) {
   GifDoc* doc = g_gifs.Find(handle);
   if (!doc) return FALSE;
   doc->stream.Rewind();
@@ -124,7 +124,7 @@ __declspec(dllexport) BOOL WINAPI Reset(HANDLE handle) {
 }
 
 // A bitmap of the frame produced last (the caller owns it); null before the first frame.
-__declspec(dllexport) HBITMAP WINAPI CreateCurrentBmp(HANDLE handle) {
+CODEC_EXPORT HBITMAP WINAPI CreateCurrentBmp(HANDLE handle) {
   GifDoc* doc = g_gifs.Find(handle);
   if (!doc || doc->current.rgba.empty()) return nullptr;
   return CodecBitmapFromImage(doc->current);

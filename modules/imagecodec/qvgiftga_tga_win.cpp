@@ -35,57 +35,57 @@ TgaDoc* Open(const uint8_t* data, DWORD size) try {
 
 extern "C" {
 
-__declspec(dllexport) HANDLE WINAPI LoadTGAFile(const char* path) {
+CODEC_EXPORT HANDLE WINAPI LoadTGAFile(const char* path) {
   std::vector<uint8_t> bytes;
   if (!CodecReadFile(path, &bytes)) return nullptr;
   return Open(bytes.data(), static_cast<DWORD>(bytes.size()));
 }
 
-__declspec(dllexport) HANDLE WINAPI LoadTgaFromMem(const BYTE* data, DWORD size) { return Open(data, size); }
+CODEC_EXPORT HANDLE WINAPI LoadTgaFromMem(const BYTE* data, DWORD size) { return Open(data, size); }
 
 // A bitmap of the picture (the caller owns it).
-__declspec(dllexport) HBITMAP WINAPI CreateBitmapFromTGA(HANDLE handle) {
+CODEC_EXPORT HBITMAP WINAPI CreateBitmapFromTGA(HANDLE handle) {
   TgaDoc* doc = g_tgas.Find(handle);
   return doc ? CodecBitmapFromImage(doc->image) : nullptr;
 }
 
-__declspec(dllexport) void WINAPI CloseTGAHandle(HANDLE handle) { delete g_tgas.Remove(handle); }
+CODEC_EXPORT void WINAPI CloseTGAHandle(HANDLE handle) { delete g_tgas.Remove(handle); }
 
-__declspec(dllexport) DWORD WINAPI GetTgaWidth(HANDLE handle) {
+CODEC_EXPORT DWORD WINAPI GetTgaWidth(HANDLE handle) {
   TgaDoc* doc = g_tgas.Find(handle);
   return doc ? static_cast<DWORD>(doc->image.width) : 0;
 }
 
-__declspec(dllexport) DWORD WINAPI GetTgaHeight(HANDLE handle) {
+CODEC_EXPORT DWORD WINAPI GetTgaHeight(HANDLE handle) {
   TgaDoc* doc = g_tgas.Find(handle);
   return doc ? static_cast<DWORD>(doc->image.height) : 0;
 }
 
 // Colour map entries in the file (0 without a colour map).
-__declspec(dllexport) DWORD WINAPI GetTgaPalNum(HANDLE handle) {
+CODEC_EXPORT DWORD WINAPI GetTgaPalNum(HANDLE handle) {
   TgaDoc* doc = g_tgas.Find(handle);
   return doc ? static_cast<DWORD>(doc->info.paletteEntries) : 0;
 }
 
-__declspec(dllexport) DWORD WINAPI GetTgaPixelDepth(HANDLE handle) {
+CODEC_EXPORT DWORD WINAPI GetTgaPixelDepth(HANDLE handle) {
   TgaDoc* doc = g_tgas.Find(handle);
   return doc ? static_cast<DWORD>(doc->info.pixelDepth) : 0;
 }
 
 // Top-down RGBA, width x height x 4 bytes, valid until the handle is closed.
-__declspec(dllexport) const BYTE* WINAPI GetTgaGetImageData(HANDLE handle) {
+CODEC_EXPORT const BYTE* WINAPI GetTgaGetImageData(HANDLE handle) {
   TgaDoc* doc = g_tgas.Find(handle);
   return doc ? doc->image.rgba.data() : nullptr;
 }
 
 // The colour map bytes as stored in the file, or null.
-__declspec(dllexport) const BYTE* WINAPI GetTgaGetImagePalData(HANDLE handle) {
+CODEC_EXPORT const BYTE* WINAPI GetTgaGetImagePalData(HANDLE handle) {
   TgaDoc* doc = g_tgas.Find(handle);
   return doc && !doc->info.palette.empty() ? doc->info.palette.data() : nullptr;
 }
 
 // One alpha byte per pixel (top-down), or null when the file has no alpha.
-__declspec(dllexport) const BYTE* WINAPI GetTgaGetImageAlphaData(HANDLE handle) {
+CODEC_EXPORT const BYTE* WINAPI GetTgaGetImageAlphaData(HANDLE handle) {
   TgaDoc* doc = g_tgas.Find(handle);
   return doc && !doc->alpha.empty() ? doc->alpha.data() : nullptr;
 }

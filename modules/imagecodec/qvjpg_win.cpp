@@ -46,12 +46,12 @@ bool Encode(const CodecImage& image, int quality, std::string* jpeg) {
 extern "C" {
 
 // Raw pixels in a global block (see PixelBlock) with the picture's size; null on failure.
-__declspec(dllexport) HGLOBAL WINAPI LoadJpgFileImageData(const char* path, DWORD* width, DWORD* height) {
+CODEC_EXPORT HGLOBAL WINAPI LoadJpgFileImageData(const char* path, DWORD* width, DWORD* height) {
   CodecImage image;
   return DecodeFile(path, &image) ? PixelBlock(image, width, height) : nullptr;
 }
 
-__declspec(dllexport) HGLOBAL WINAPI LoadJpgImageDataFromMem(const BYTE* data, DWORD size, DWORD* width,
+CODEC_EXPORT HGLOBAL WINAPI LoadJpgImageDataFromMem(const BYTE* data, DWORD size, DWORD* width,
                                                              DWORD* height) {
   CodecImage image;
   return Decode(data, size, &image) ? PixelBlock(image, width, height) : nullptr;
@@ -59,34 +59,34 @@ __declspec(dllexport) HGLOBAL WINAPI LoadJpgImageDataFromMem(const BYTE* data, D
 
 // The picture as a bitmap (caller owns it); a JPEG has no transparency, so the second
 // bitmap is always null. Width and height follow.
-__declspec(dllexport) BOOL WINAPI LoadJpgFile(const char* path, HBITMAP* bitmap, HBITMAP* mask, DWORD* width,
+CODEC_EXPORT BOOL WINAPI LoadJpgFile(const char* path, HBITMAP* bitmap, HBITMAP* mask, DWORD* width,
                                               DWORD* height) {
   CodecImage image;
   return DecodeFile(path, &image) && CodecHandOver(image, bitmap, mask, width, height);
 }
 
-__declspec(dllexport) BOOL WINAPI LoadJpgFromMem(const BYTE* data, DWORD size, HBITMAP* bitmap, HBITMAP* mask,
+CODEC_EXPORT BOOL WINAPI LoadJpgFromMem(const BYTE* data, DWORD size, HBITMAP* bitmap, HBITMAP* mask,
                                                  DWORD* width, DWORD* height) {
   CodecImage image;
   return Decode(data, size, &image) && CodecHandOver(image, bitmap, mask, width, height);
 }
 
 // quality 1-100 (anything else: 90).
-__declspec(dllexport) BOOL WINAPI WriteBitmapToJpeg(HBITMAP bitmap, const char* path, int quality) {
+CODEC_EXPORT BOOL WINAPI WriteBitmapToJpeg(HBITMAP bitmap, const char* path, int quality) {
   CodecImage image;
   std::string jpeg;
   return CodecImageFromBitmap(bitmap, &image) && Encode(image, quality, &jpeg) && CodecWriteFile(path, jpeg);
 }
 
 // A packed DIB in global memory (the caller keeps it) written as a JPEG file.
-__declspec(dllexport) BOOL WINAPI WriteDibToJpeg(HGLOBAL dib, const char* path, int quality) {
+CODEC_EXPORT BOOL WINAPI WriteDibToJpeg(HGLOBAL dib, const char* path, int quality) {
   CodecImage image;
   std::string jpeg;
   return CodecImageFromGlobalDib(dib, &image) && Encode(image, quality, &jpeg) && CodecWriteFile(path, jpeg);
 }
 
 // The same into a new global block of *size bytes (free it with FreeDataHandle).
-__declspec(dllexport) HGLOBAL WINAPI WriteDibToJpegMEM(HGLOBAL dib, int quality, DWORD* size) {
+CODEC_EXPORT HGLOBAL WINAPI WriteDibToJpegMEM(HGLOBAL dib, int quality, DWORD* size) {
   CodecImage image;
   std::string jpeg;
   if (!CodecImageFromGlobalDib(dib, &image) || !Encode(image, quality, &jpeg)) return nullptr;
@@ -96,10 +96,10 @@ __declspec(dllexport) HGLOBAL WINAPI WriteDibToJpegMEM(HGLOBAL dib, int quality,
 }
 
 // Access to the global blocks this module hands out.
-__declspec(dllexport) void* WINAPI GetPointerFromHandleLock(HGLOBAL block) { return block ? GlobalLock(block) : nullptr; }
-__declspec(dllexport) BOOL WINAPI UnLockDataHandle(HGLOBAL block) {
+CODEC_EXPORT void* WINAPI GetPointerFromHandleLock(HGLOBAL block) { return block ? GlobalLock(block) : nullptr; }
+CODEC_EXPORT BOOL WINAPI UnLockDataHandle(HGLOBAL block) {
   return block && (GlobalUnlock(block) || GetLastError() == NO_ERROR);
 }
-__declspec(dllexport) BOOL WINAPI FreeDataHandle(HGLOBAL block) { return block && GlobalFree(block) == nullptr; }
+CODEC_EXPORT BOOL WINAPI FreeDataHandle(HGLOBAL block) { return block && GlobalFree(block) == nullptr; }
 
 }  // extern "C"

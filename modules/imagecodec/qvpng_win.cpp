@@ -22,7 +22,7 @@ extern "C" {
 
 // The colours as a bitmap and, when the picture has transparency, the alpha as a second
 // bitmap (grey level = alpha; null when opaque); both owned by the caller. Width, height.
-__declspec(dllexport) BOOL WINAPI LoadPNGFile(const char* path, HBITMAP* bitmap, HBITMAP* mask, DWORD* width,
+CODEC_EXPORT BOOL WINAPI LoadPNGFile(const char* path, HBITMAP* bitmap, HBITMAP* mask, DWORD* width,
                                               DWORD* height) {
   std::vector<uint8_t> bytes;
   CodecImage image;
@@ -30,14 +30,14 @@ __declspec(dllexport) BOOL WINAPI LoadPNGFile(const char* path, HBITMAP* bitmap,
          CodecHandOver(image, bitmap, mask, width, height);
 }
 
-__declspec(dllexport) BOOL WINAPI LoadPNGFromMem(const BYTE* data, DWORD size, HBITMAP* bitmap, HBITMAP* mask,
+CODEC_EXPORT BOOL WINAPI LoadPNGFromMem(const BYTE* data, DWORD size, HBITMAP* bitmap, HBITMAP* mask,
                                                  DWORD* width, DWORD* height) {
   CodecImage image;
   return Decode(data, size, &image) && CodecHandOver(image, bitmap, mask, width, height);
 }
 
 // A bitmap as a PNG in a new global block of *size bytes (the caller frees it with GlobalFree).
-__declspec(dllexport) HGLOBAL WINAPI WriteBmpToPNGMem(HBITMAP bitmap, DWORD* size) {
+CODEC_EXPORT HGLOBAL WINAPI WriteBmpToPNGMem(HBITMAP bitmap, DWORD* size) {
   CodecImage image;
   std::string png;
   if (!CodecImageFromBitmap(bitmap, &image) || !CodecEncodePng(image.rgba.data(), image.width, image.height, 4, &png))
@@ -45,7 +45,7 @@ __declspec(dllexport) HGLOBAL WINAPI WriteBmpToPNGMem(HBITMAP bitmap, DWORD* siz
   return Block(png, size);
 }
 
-__declspec(dllexport) BOOL WINAPI WriteBmpToPNGFile(HBITMAP bitmap, const char* path) {
+CODEC_EXPORT BOOL WINAPI WriteBmpToPNGFile(HBITMAP bitmap, const char* path) {
   CodecImage image;
   std::string png;
   return CodecImageFromBitmap(bitmap, &image) &&
@@ -53,7 +53,7 @@ __declspec(dllexport) BOOL WINAPI WriteBmpToPNGFile(HBITMAP bitmap, const char* 
 }
 
 // Top-down rows of tightly packed RGB (bitsPerPixel 24) or RGBA (32) as a PNG block.
-__declspec(dllexport) HGLOBAL WINAPI WriteImageDataToPNGMem(const BYTE* pixels, DWORD width, DWORD height,
+CODEC_EXPORT HGLOBAL WINAPI WriteImageDataToPNGMem(const BYTE* pixels, DWORD width, DWORD height,
                                                             DWORD bitsPerPixel, DWORD* size) {
   std::string png;
   if ((bitsPerPixel != 24 && bitsPerPixel != 32) ||
