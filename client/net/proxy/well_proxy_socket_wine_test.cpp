@@ -89,26 +89,43 @@ class SocketPeerTest : public ::testing::Test {
   }
 };
 
+// A loopback port nobody listens on: bound once, then let go.
+int ClosedPort() {
+  SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  int len = sizeof a;
+  getsockname(probe, reinterpret_cast<sockaddr*>(&a), &len);
+  closesocket(probe);
+  return ntohs(a.sin_port);
+}
+
 TEST_F(SocketPeerTest, UserSocksProxyFromTheRegistry) {
+  const int closed = ClosedPort();
   struct {
     const char* what;
     int version;
     const char* peer;
     std::string user, password;
     int lastError;  // 0: connects
+    int target;
   } cases[] = {
-      {"SOCKS5 without authentication", 5, "DANTE", "", "", 0},
-      {"SOCKS5 user/password", 5, "SOCKS5_AUTH", Env("TESS_PROXY_USER"), Env("TESS_PROXY_PASS"), 0},
-      {"SOCKS5 wrong password", 5, "SOCKS5_AUTH", Env("TESS_PROXY_USER"), "wrong", 10202},
-      {"SOCKS4", 4, "SOCKS4A", "", "", 0},
-      {"SOCKS4 to SOCKS5-only proxy", 4, "SOCKS5_AUTH", "", "", 10202},
+      {"SOCKS5 without authentication", 5, "DANTE", "", "", 0, Port("GAME")},
+      {"SOCKS5 user/password", 5, "SOCKS5_AUTH", Env("TESS_PROXY_USER"), Env("TESS_PROXY_PASS"), 0, Port("GAME")},
+      {"SOCKS5 wrong password", 5, "SOCKS5_AUTH", Env("TESS_PROXY_USER"), "wrong", 10202, Port("GAME")},
+      {"SOCKS5 refused connect", 5, "DANTE", "", "", 10202, closed},
+      {"SOCKS4", 4, "SOCKS4A", "", "", 0, Port("GAME")},
+      {"SOCKS4 refused connect", 4, "SOCKS4A", "", "", 10202, closed},
+      {"SOCKS4 to SOCKS5-only proxy", 4, "SOCKS5_AUTH", "", "", 10202, Port("GAME")},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
     ProxyRegistry registry;
     registry.Socks(c.version, Port(c.peer), c.user, c.password);
     CQVSocket socket;
-    const int ok = socket.ConnectServer("127.0.0.1", Port("GAME"), 0);
+    const int ok = socket.ConnectServer("127.0.0.1", c.target, 0);
     if (c.lastError == 0) {
       ASSERT_EQ(1, ok) << socket.lastError;
       EXPECT_EQ(kGreeting + "|ping", GreetingAndEcho(socket));
@@ -121,17 +138,8 @@ TEST_F(SocketPeerTest, UserSocksProxyFromTheRegistry) {
 }
 
 TEST_F(SocketPeerTest, UnreachableProxyGives10201) {
-  // A port nobody listens on: bind one, then let it go.
-  SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  int len = sizeof a;
-  getsockname(probe, reinterpret_cast<sockaddr*>(&a), &len);
-  closesocket(probe);
   ProxyRegistry registry;
-  registry.Socks(5, ntohs(a.sin_port));
+  registry.Socks(5, ClosedPort());
   CQVSocket socket;
   EXPECT_EQ(0, socket.ConnectServer("127.0.0.1", Port("GAME"), 0));
   EXPECT_EQ(10201, socket.lastError);
