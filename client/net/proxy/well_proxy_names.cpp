@@ -50,7 +50,15 @@ long ProfileInt(const std::optional<std::string>& value, long defaultValue) {
 
 namespace {
 
-bool FieldIsPort(const std::string& field, int port) {
+// Blanks around a field ("10.0.0.1; 6000") are not part of it.
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool FieldIsPort(const std::string& rawField, int port) {
+  const std::string field = Trimmed(rawField);
   if (field.empty() || field.size() > 5) return false;
   int number = 0;
   for (char c : field) {
@@ -64,7 +72,7 @@ bool FieldIsPort(const std::string& field, int port) {
 
 bool RelayEntryServes(const std::string& value, int port, std::string* address) {
   size_t end = value.find(';');
-  const std::string first = value.substr(0, end);
+  const std::string first = Trimmed(value.substr(0, end));
   if (first.empty()) return false;
   while (end != std::string::npos) {
     const size_t start = end + 1;

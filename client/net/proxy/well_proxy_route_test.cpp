@@ -367,6 +367,9 @@ TEST(WellProxyNames, ScrambleAndValues) {
   EXPECT_FALSE(RelayEntryServes("1.2.3.4;80;60000", 6000, &address));
   EXPECT_FALSE(RelayEntryServes("1.2.3.4", 6000, &address));
   EXPECT_FALSE(RelayEntryServes(";6000", 6000, &address));
+  EXPECT_FALSE(RelayEntryServes("  ;6000", 6000, &address));
+  EXPECT_TRUE(RelayEntryServes(" 1.2.3.5 ; 80 ;\t6000 ", 6000, &address));
+  EXPECT_EQ("1.2.3.5", address);
   EXPECT_TRUE(RelayEntryServes(std::string(60, 'a') + ";1", 1, &address));
   EXPECT_EQ(39u, address.size());
 }
