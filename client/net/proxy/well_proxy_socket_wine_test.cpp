@@ -212,4 +212,63 @@ TEST_F(RelaySocketTest, RefusedRelayFallsBackToDirect) {
   EXPECT_NE(std::string::npos, log.find("[连接]直连方式连接成功 GSIP:127.0.0.1:")) << log;
 }
 
+volatile LONG g_cancelButton = 0;
+void CALLBACK PressCancel(HWND, UINT, UINT_PTR, DWORD) { InterlockedExchange(&g_cancelButton, 1); }
+
+// A loopback listener whose accept queue is full: further connects get no answer (the SYNs
+// are dropped), so a connect to it waits until it is given up.
+class Blackhole {
+ public:
+  Blackhole() {
+    listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    int len = sizeof a;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    listen(listener_, 1);
+    for (SOCKET& s : fillers_) {
+      s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+      u_long nonBlocking = 1;
+      ioctlsocket(s, FIONBIO, &nonBlocking);
+      connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    }
+    Sleep(200);
+  }
+  ~Blackhole() {
+    for (SOCKET s : fillers_) closesocket(s);
+    closesocket(listener_);
+  }
+  int port() const { return port_; }
+
+ private:
+  SOCKET listener_;
+  SOCKET fillers_[4];
+  int port_ = 0;
+};
+
+TEST_F(RelaySocketTest, CancelledDirectTryStopsEverything) {
+  Blackhole hole;
+  const std::string port = std::to_string(hole.port());
+  // Relay configured for the game, but this server is not relay-only: the direct try comes
+  // first, and the user cancels it.
+  std::ofstream(share_ + "langrsc.ini") << "[WellProxy]\r\n1=127.0.0.1;" << port << "\r\n";
+  std::ofstream(share_ + "WellProxy.dat") << "[Debug]\r\nlog=1\r\n";
+  g_cancelButton = 0;
+  {
+    CWellProxySocket socket(settings_);
+    socket.SetCancelFlag(&g_cancelButton);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 300, PressCancel);
+    EXPECT_EQ(0, socket.ConnectServer("127.0.0.1", hole.port(), 1));
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(socket.userCancelled());
+    EXPECT_EQ(1, socket.showErrors);
+  }
+  const std::string log = ReadFile(share_ + "WellProxy.log");
+  EXPECT_NE(std::string::npos, log.find("[连接]手动取消了与游戏服务器直连操作，127.0.0.1:" + port)) << log;
+  EXPECT_EQ(std::string::npos, log.find("[连接]准备与互联代理进行连接")) << log;
+}
+
 }  // namespace
