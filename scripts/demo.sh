@@ -71,7 +71,8 @@ show_box() {  # name how-to-close skinbox-arguments...
   local pid=$!
   local win
   if win=$("$ROOT/scripts/wine-run" "$BIN/winprobe.exe" wait --class '#32770' --visible --timeout 20000 2>/dev/null); then
-    sleep 1.2
+    sleep 1.2  # laid out and centred by now: ask again where it stands
+    win=$("$ROOT/scripts/wine-run" "$BIN/winprobe.exe" wait --class '#32770' --visible --timeout 5000 2>/dev/null || echo "$win")
     read -r _ _ _ x y w h _ <<<"$win"
     import -window root -crop "$((w + 40))x$((h + 40))+$((x - 20))+$((y - 20))" +repage "$OUT/$name.png"
     echo "demo: $name on screen ($w x $h): $OUT/$name.png"

@@ -36,8 +36,21 @@ BOOL CQVAboutDlg::OnInitDialog() {
   SetDlgItemTextA(hwnd_, kAboutText2, Fill("%s\n%s", {texts_.companyName, texts_.legalNotice}).c_str());
   SetWindowTextA(hwnd_, Fill(winfx::App::Get()->LoadText(kAboutTitleString), {texts_.productName}).c_str());
 
-  const int b = BorderWidth();
-  SetWindowPos(hwnd_, nullptr, 0, 0, 2 * b + 332, b + CaptionHeight() + 85, SWP_NOMOVE | SWP_NOZORDER);
+  const int b = BorderWidth(), c = CaptionHeight();
+  const int width = 2 * b + 332, height = b + c + 85;
+  SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+  // Laid out in pixels on the skinned client area: icon, two texts, OK at the bottom right.
+  RECT ok;
+  GetWindowRect(GetDlgItem(hwnd_, IDOK), &ok);
+  const int okWidth = ok.right - ok.left, okHeight = ok.bottom - ok.top;
+  const int okLeft = width - b - 10 - okWidth, okTop = height - b - 8 - okHeight;
+  auto place = [this](int id, int x, int y, int w, int h) {
+    SetWindowPos(GetDlgItem(hwnd_, id), nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  place(kAboutIcon, b + 14, c + 14, 32, 32);
+  place(kAboutText1, b + 58, c + 8, width - b - 8 - (b + 58), 36);
+  place(kAboutText2, b + 58, c + 46, okLeft - 8 - (b + 58), 36);
+  place(IDOK, okLeft, okTop, okWidth, okHeight);
   CenterWindow();
   return TRUE;
 }
