@@ -16,10 +16,10 @@ using std::min;
 #include "launch_info.h"
 #include "loading_wnd_win.h"
 #include "log_file.h"
+#include "main_frame_win.h"
 #include "msg_box_win.h"
 #include "registry_win.h"
 #include "resource_library_win.h"
-#include "well_proxy_socket_win.h"
 #include "socket_init_win.h"
 
 bool ParseLaunchInfo();
@@ -29,19 +29,6 @@ namespace {
 const char kShareKey[] = "Software\\Qorvan\\Game\\Share";
 constexpr UINT kMsgSocketInitFailed = 1, kMsgBadLaunchData = 5;
 constexpr UINT kAppTitle = 57344;
-
-// Waits with the loading window up, pumping messages, as the table login will.
-void PumpFor(DWORD milliseconds) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < milliseconds) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-  }
-}
 
 }  // namespace
 
@@ -73,7 +60,8 @@ bool CTessaroApp::InitInstance() {
   programDir = exe;
 
   SetRegistryKey("Qorvan\\Game");
-  SetProfileName(LoadText(kAppTitle).c_str());  // string of the program itself: "Tessaro"
+  appTitle_ = LoadText(kAppTitle);  // the program's own string: the resource library has none
+  SetProfileName(appTitle_.c_str());
   WriteKeyValues();
 
   if (!CheckResourceLibrary("RXTessaroMobile")) return false;
@@ -81,7 +69,7 @@ bool CTessaroApp::InitInstance() {
   // The owner-drawn controls' skin lives in the shared folder.
   SetProfileName("Share");
   std::string skinFile = ReadProfileString("", "Path") + "\\odctrls\\rxTessaroMobile_skn.ini";
-  SetProfileName(LoadText(kAppTitle).c_str());
+  SetProfileName(appTitle_.c_str());
   TLOG("control skin %s", skinFile.c_str());
 
   if (!StartGdiplus()) TLOG("GdiplusStartup failed");
@@ -104,34 +92,56 @@ bool CTessaroApp::InitInstance() {
     skin::ShowMessageBox(kMsgBadLaunchData, MB_ICONERROR, 10);
     return false;
   }
-  return JoinTable();
+  if (!JoinTable()) return false;
+  return ShowMainFrame(loading);
 }
 
 bool CTessaroApp::JoinTable() {
   const TableLaunchInfo& info = g_launchInfo;
   TLOG("seat %d of table %u in room %s, server %s:%u", info.seat, static_cast<uint16_t>(info.tableId), info.roomName,
        info.roomIp, info.roomPort);
-  // The table login is not built yet: connect to the room server, log how that went, keep the
-  // loading window up as long as the start waited before, and end without a window. Boxes stay
-  // off here: the login will report its own failures.
-  const DWORD start = GetTickCount();
-  static CWellProxySocket tableSocket;  // direct or through the relay, as the route decides
-  // Until the table's own hooks come, the socket's boxes are the skinned ones.
-  tableSocket.SetMessageBoxHandlers(&skin::SkinnedTextBox, &skin::SkinnedStringBox);
+  // The table login is not built yet: connect to the room server and log how that went (the
+  // login will report its own failures). Until it exists the start goes on to the main frame,
+  // and the connection stays until the player leaves. Until the table's own hooks come, the
+  // socket's boxes are the skinned ones.
+  socket.SetMessageBoxHandlers(&skin::SkinnedTextBox, &skin::SkinnedStringBox);
   TLOG("connecting to the room server %s:%u", info.roomIp, info.roomPort);
-  if (tableSocket.ConnectServer(info.roomIp, info.roomPort, 0))
+  if (socket.ConnectServer(info.roomIp, info.roomPort, 0))
     TLOG("connected to the room server %s:%u", info.roomIp, info.roomPort);
   else
-    TLOG("connection to the room server %s:%u failed, error %d", info.roomIp, info.roomPort, tableSocket.lastError);
-  const DWORD spent = GetTickCount() - start;
-  if (spent < 3000) PumpFor(3000 - spent);
-  tableSocket.Leave();
+    TLOG("connection to the room server %s:%u failed, error %d", info.roomIp, info.roomPort, socket.lastError);
   if (info.seat > 7) return false;
   watching = info.seat > 3;
+  TLOG("table login not available yet: going on to the main frame (watching %d)", watching ? 1 : 0);
+  return true;
+}
+
+bool CTessaroApp::ShowMainFrame(CLoadingWnd& loading) {
+  socket.DisableReceive();  // what arrives while the window is built waits
+  mainFrame = new CMainFrame;
   const FrameSize size = ChooseFrameSize(GetSystemMetrics(SM_CYSCREEN));
-  TLOG("table login not available yet: start ends before the main frame (%d x %d, watching %d)", size.width,
-       size.height, watching ? 1 : 0);
-  return false;
+  theme.SetProgramDir(programDir);
+  if (!theme.InitTheme(size.width, size.height)) {
+    LogFormat(&g_logFile, "Theme initial failed!");
+    return false;
+  }
+  if (!mainFrame->Create(size.width, size.height)) {
+    TLOG("the main frame could not be created (%d x %d)", size.width, size.height);
+    return false;
+  }
+  SetMainWindow(mainFrame->Handle());
+  socket.EnableReceive();
+  if (socket.IsConnected()) SendEmptyMessage(socket, 0x208);
+  mainFrame->CenterWindow();
+  ShowWindow(mainFrame->Handle(), SW_SHOWNOACTIVATE);
+  UpdateWindow(mainFrame->Handle());
+  loading.DestroyWindow();
+  return true;
+}
+
+void SendEmptyMessage(CQVSocket& socket, uint32_t id) {
+  const uint32_t header[2] = {id, 0};  // little-endian id and length
+  socket.SendMsg(reinterpret_cast<const uint8_t*>(header));
 }
 
 bool CTessaroApp::PreTranslateMessage(MSG* msg) { return winfx::App::PreTranslateMessage(msg); }

@@ -4,6 +4,11 @@
 #include <string>
 
 #include "app_win.h"
+#include "theme_win.h"
+#include "well_proxy_socket_win.h"
+
+class CLoadingWnd;
+class CMainFrame;
 
 class CTessaroApp : public winfx::App {
  public:
@@ -18,12 +23,23 @@ class CTessaroApp : public winfx::App {
   int playerCount = 0;
   char watchedPlayerName[32] = "";
   ULONG_PTR gdiplusToken = 0;
+  CTheme theme;
+  // The table socket: connected at the start, left when the player leaves (its table-level
+  // subclass comes with the table login).
+  CWellProxySocket socket;
+  CMainFrame* mainFrame = nullptr;  // lives until the process ends
 
  private:
   void ReadSharedFolder();
   void WriteKeyValues();
   bool StartGdiplus();
   bool JoinTable();
+  bool ShowMainFrame(CLoadingWnd& loading);
+
+  std::string appTitle_;  // string 57344 of the program itself, read before the resource library
 };
 
 extern CTessaroApp theApp;
+
+// Sends a message with an empty body and no wait (the keep-alive 0x201, 0x208 after the start).
+void SendEmptyMessage(CQVSocket& socket, uint32_t id);

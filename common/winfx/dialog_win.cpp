@@ -33,11 +33,6 @@ LRESULT Dialog::DefaultProc(UINT message, WPARAM wp, LPARAM lp) {
     EndDialog(LOWORD(wp));
     return TRUE;
   }
-  if (message == WM_DRAWITEM) {
-    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
-    Wnd* control = item ? FromHandle(item->hwndItem) : nullptr;
-    return control && control->DrawItem(*item) ? TRUE : FALSE;
-  }
   return FALSE;
 }
 

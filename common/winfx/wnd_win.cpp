@@ -125,6 +125,11 @@ LRESULT CALLBACK Wnd::WindowProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) 
 LRESULT Wnd::Dispatch(UINT message, WPARAM wp, LPARAM lp) {
   auto it = handlers_.find(message);
   if (it != handlers_.end()) return it->second(wp, lp);
+  if (message == WM_DRAWITEM) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+    Wnd* child = item->CtlType == ODT_MENU ? nullptr : FromHandle(item->hwndItem);
+    if (child && child != this && child->DrawItem(*item)) return TRUE;
+  }
   return DefaultProc(message, wp, lp);
 }
 

@@ -39,7 +39,8 @@ class Wnd {
 
   static Wnd* FromHandle(HWND hwnd);
 
-  // An owner-drawn control draws itself: its dialog hands WM_DRAWITEM back to it.
+  // An owner-drawn child draws itself: its parent's WM_DRAWITEM is passed on to the child's
+  // object when the parent has no handler of its own. True when drawn.
   virtual bool DrawItem(const DRAWITEMSTRUCT&) { return false; }
 
  protected:

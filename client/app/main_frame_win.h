@@ -1,0 +1,45 @@
+// The main frame: the program's one top-level window, borderless, painted from the theme,
+// with four picture buttons and the game window that shows the game page.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "image_button_win.h"
+#include "wnd_win.h"
+
+class CFlashGameWnd;
+
+class CMainFrame : public winfx::Wnd {
+ public:
+  // Command ids of the four buttons, in the order of their pictures.
+  enum : int { kSnapshot = 172, kSizeToggle = 173, kMinimise = 174, kClose = 175 };
+  static constexpr UINT kLeaveWhenReady = WM_APP + 300;  // 0x812C
+  static constexpr UINT_PTR kKeepAliveTimer = 2;
+
+  CMainFrame();
+
+  // The popup window titled "Tessaro" at (0, 0) of the given size; false when creation fails.
+  bool Create(int width, int height);
+  void Layout();
+
+  int frameWidth = 1024, frameHeight = 768;
+  CImageButton mainButtons[4];
+  // Lives until the process ends, as the browser engine does.
+  CFlashGameWnd* gameWnd = nullptr;
+  HACCEL accelTable = nullptr;
+
+ private:
+  LRESULT OnCreate();
+  void OnPaint();
+  void ApplyShape();
+  LRESULT OnNcHitTest(WPARAM wp, LPARAM lp);
+  LRESULT OnSysCommand(WPARAM wp, LPARAM lp);
+  LRESULT OnCommand(WPARAM wp, LPARAM lp);
+  void OnSizeToggle();
+  void SetButtonPictures();
+  void CreateGameWindow();
+  void SetIconAndMenu();
+  void InstallHandlers();
+};
