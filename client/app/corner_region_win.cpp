@@ -8,7 +8,7 @@
 namespace {
 
 // Adds to `cut` the key-coloured pixels of the corner box whose top-left is (x0, y0).
-bool CutCorner(HRGN cut, HBITMAP picture, uint32_t key, int x0, int y0, int size, int width, int height) {
+bool CutCorner(HRGN cut, HDC picture, uint32_t key, int x0, int y0, int size, int width, int height) {
   PixelBitmap corner;
   if (!corner.Create(size, size)) return false;
   if (!StretchPicture(corner.DC(), -x0, -y0, width, height, picture, 0, 0, kDesignWidth, kDesignHeight)) return false;
@@ -30,7 +30,7 @@ bool CutCorner(HRGN cut, HBITMAP picture, uint32_t key, int x0, int y0, int size
 
 }  // namespace
 
-HRGN CornerRegion(HBITMAP picture, int band, COLORREF colour, int width, int height) {
+HRGN CornerRegion(HDC picture, int band, COLORREF colour, int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
   const int size = band + 1;  // 0..band from each edge
   const uint32_t key = RgbOf(colour);
@@ -50,7 +50,7 @@ HRGN CornerRegion(HBITMAP picture, int band, COLORREF colour, int width, int hei
   return shape;
 }
 
-void ApplyCornerRegion(HWND window, HBITMAP picture, int band, COLORREF colour, int width, int height) {
+void ApplyCornerRegion(HWND window, HDC picture, int band, COLORREF colour, int width, int height) {
   HRGN shape = CornerRegion(picture, band, colour, width, height);
   if (!shape) return;
   // Setting an equal shape again would only repaint the window (and paint sets it again).

@@ -4,10 +4,10 @@
 
 #include <windows.h>
 
-// Builds the shape for a window of width x height whose background is `picture` (drawn
-// from its 1024 x 768 design size) and sets it when it differs from the window's current
+// Builds the shape for a window of width x height whose background is the picture held by
+// the drawing context `picture` (drawn from its 1024 x 768 design size) and sets it when it differs from the window's current
 // one. Pixels within `band` of both a vertical and a horizontal edge are examined.
-void ApplyCornerRegion(HWND window, HBITMAP picture, int band, COLORREF colour, int width, int height);
+void ApplyCornerRegion(HWND window, HDC picture, int band, COLORREF colour, int width, int height);
 
 // The shape alone (the caller owns it); null on failure.
-HRGN CornerRegion(HBITMAP picture, int band, COLORREF colour, int width, int height);
+HRGN CornerRegion(HDC picture, int band, COLORREF colour, int width, int height);

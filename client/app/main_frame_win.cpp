@@ -78,7 +78,7 @@ void CMainFrame::InstallHandlers() {
 
 LRESULT CMainFrame::OnCreate() {
   CTheme& theme = theApp.theme;
-  ApplyCornerRegion(hwnd_, theme.BackPicture(), kCornerBand, kMagenta, theme.width, theme.height);
+  ApplyCornerRegion(hwnd_, theme.MemDC(), kCornerBand, kMagenta, theme.width, theme.height);
   frameWidth = theme.width;
   frameHeight = theme.height;
   SetWindowTextA(hwnd_, theApp.LoadText(kTitleText).c_str());
@@ -160,7 +160,7 @@ void CMainFrame::Layout() {
 
 void CMainFrame::ApplyShape() {
   const CTheme& theme = theApp.theme;
-  ApplyCornerRegion(hwnd_, theme.BackPicture(), kCornerBand, kMagenta, theme.width, theme.height);
+  ApplyCornerRegion(hwnd_, theme.MemDC(), kCornerBand, kMagenta, theme.width, theme.height);
 }
 
 void CMainFrame::OnPaint() {

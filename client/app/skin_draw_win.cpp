@@ -28,9 +28,15 @@ bool StretchPicture(HDC dc, int x, int y, int w, int h, HBITMAP picture, int sx,
   winfx::UniqueMemDc source(CreateCompatibleDC(dc));
   if (!source) return false;
   HGDIOBJ previous = SelectObject(source.get(), picture);
-  const int mode = SetStretchBltMode(dc, COLORONCOLOR);
-  const BOOL ok = StretchBlt(dc, x, y, w, h, source.get(), sx, sy, sw, sh, SRCCOPY);
-  SetStretchBltMode(dc, mode);
+  if (!previous) return false;  // held by another drawing context
+  const bool ok = StretchPicture(dc, x, y, w, h, source.get(), sx, sy, sw, sh);
   SelectObject(source.get(), previous);
+  return ok;
+}
+
+bool StretchPicture(HDC dc, int x, int y, int w, int h, HDC picture, int sx, int sy, int sw, int sh) {
+  const int mode = SetStretchBltMode(dc, COLORONCOLOR);
+  const BOOL ok = StretchBlt(dc, x, y, w, h, picture, sx, sy, sw, sh, SRCCOPY);
+  SetStretchBltMode(dc, mode);
   return ok != FALSE;
 }

@@ -30,6 +30,8 @@ class PixelBitmap {
 // Stretches the source rectangle of picture onto dc's destination rectangle, eliminated
 // pixels dropped whole (the mode every skin drawing of ours uses).
 bool StretchPicture(HDC dc, int x, int y, int w, int h, HBITMAP picture, int sx, int sy, int sw, int sh);
+// The same from a drawing context that holds the picture (a bitmap is selected into one at most).
+bool StretchPicture(HDC dc, int x, int y, int w, int h, HDC picture, int sx, int sy, int sw, int sh);
 
 // 0xRRGGBB of a COLORREF.
 inline uint32_t RgbOf(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }

@@ -60,16 +60,14 @@ bool CTessaroApp::InitInstance() {
   programDir = exe;
 
   SetRegistryKey("Qorvan\\Game");
-  appTitle_ = LoadText(kAppTitle);  // the program's own string: the resource library has none
-  SetProfileName(appTitle_.c_str());
+  // The program's own string: once the resource library is taken it could not be read again.
+  SetProfileName(LoadText(kAppTitle).c_str());
   WriteKeyValues();
 
   if (!CheckResourceLibrary("RXTessaroMobile")) return false;
 
   // The owner-drawn controls' skin lives in the shared folder.
-  SetProfileName("Share");
-  std::string skinFile = ReadProfileString("", "Path") + "\\odctrls\\rxTessaroMobile_skn.ini";
-  SetProfileName(appTitle_.c_str());
+  std::string skinFile = ReadProfileStringOf("Share", "", "Path") + "\\odctrls\\rxTessaroMobile_skn.ini";
   TLOG("control skin %s", skinFile.c_str());
 
   if (!StartGdiplus()) TLOG("GdiplusStartup failed");

@@ -35,8 +35,6 @@ class CTessaroApp : public winfx::App {
   bool StartGdiplus();
   bool JoinTable();
   bool ShowMainFrame(CLoadingWnd& loading);
-
-  std::string appTitle_;  // string 57344 of the program itself, read before the resource library
 };
 
 extern CTessaroApp theApp;

@@ -49,6 +49,15 @@ std::string App::ReadProfileString(const char* section, const char* entry, const
   return defaultValue;
 }
 
+std::string App::ReadProfileStringOf(const char* profileName, const char* section, const char* entry,
+                                     const char* defaultValue) {
+  const std::string kept = profileName_;
+  profileName_ = profileName;
+  std::string value = ReadProfileString(section, entry, defaultValue);
+  profileName_ = kept;
+  return value;
+}
+
 bool App::WriteProfileNumber(const char* section, const char* entry, int value) const {
   RegKey key;
   return key.Create(HKEY_CURRENT_USER, ProfileKeyPath(section).c_str()) &&

@@ -43,6 +43,9 @@ class App {
   const std::string& ProfileName() const { return profileName_; }
   std::string ProfileKeyPath(const char* section) const;
   std::string ReadProfileString(const char* section, const char* entry, const char* defaultValue = "") const;
+  // One read under another profile name; the current name is kept and stays in force after.
+  std::string ReadProfileStringOf(const char* profileName, const char* section, const char* entry,
+                                  const char* defaultValue = "");
   bool WriteProfileNumber(const char* section, const char* entry, int value) const;
 
  private:

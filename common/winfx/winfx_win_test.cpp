@@ -127,6 +127,26 @@ TEST(App, ProfileLivesUnderSoftwareKeyAndProfileName) {
   RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Qorvan\\Game\\WinfxTest");
 }
 
+TEST(App, AReadUnderAnotherProfileNameLeavesTheNameInForce) {
+  app.SetRegistryKey("Qorvan\\Game");
+  app.SetProfileName("WinfxTest");
+  winfx::RegKey share;
+  ASSERT_TRUE(share.Create(HKEY_CURRENT_USER, "Software\\Qorvan\\Game\\WinfxShare"));
+  ASSERT_TRUE(share.WriteString("Path", "C:\\shared"));
+  // The resource module changes meanwhile (as when the resource library is taken): the name
+  // must not depend on what strings it holds.
+  app.SetResourceHandle(GetModuleHandleA("kernel32.dll"));
+  EXPECT_EQ("C:\\shared", app.ReadProfileStringOf("WinfxShare", "", "Path"));
+  app.SetResourceHandle(nullptr);
+  EXPECT_EQ("WinfxTest", app.ProfileName());
+  ASSERT_TRUE(app.WriteProfileNumber("Settings", "After", 1));
+  winfx::RegKey key;
+  EXPECT_TRUE(key.Open(HKEY_CURRENT_USER, "Software\\Qorvan\\Game\\WinfxTest\\Settings"));
+  RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Qorvan\\Game\\WinfxTest\\Settings");
+  RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Qorvan\\Game\\WinfxTest");
+  RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Qorvan\\Game\\WinfxShare");
+}
+
 }  // namespace
 
 // The dialog template and strings live in this program: without Main() the resource module

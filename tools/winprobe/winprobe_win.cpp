@@ -5,6 +5,8 @@
 //   winprobe press [--class C] [--title T] [--pid N] [--id N]   a button (IDOK by default)
 //   winprobe close [--class C] [--title T] [--pid N]  posts WM_CLOSE
 //   winprobe kill --pid N                            ends a process left behind by a failed test
+//   winprobe shape [--class C] [--pid N] [--at X,Y]...  iconic flag, window region, points in it
+//   winprobe click [--class C] [--pid N] --id N      a real mouse click at the child's centre
 // Windows are matched on class, title substring, a child's text substring and owner process.
 // Output: one line per window "hwnd pid class x y w h visible title" (texts in the ANSI code page).
 #include <windows.h>
@@ -95,6 +97,46 @@ void Print(HWND hwnd) {
               rc.top, rc.right - rc.left, rc.bottom - rc.top, IsWindowVisible(hwnd) ? 1 : 0, TextOf(hwnd).c_str());
 }
 
+// "iconic I region R" (R: 0 none, else the region's rectangle count and box), then one
+// "X,Y in|out" line per --at point (window coordinates; without a region everything is in).
+int PrintShape(HWND hwnd, const std::vector<POINT>& points) {
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  const int kind = GetWindowRgn(hwnd, region);
+  RECT box = {};
+  DWORD rects = 0;
+  if (kind != ERROR) {
+    GetRgnBox(region, &box);
+    rects = GetRegionData(region, 0, nullptr);
+    rects = rects > sizeof(RGNDATAHEADER) ? (rects - sizeof(RGNDATAHEADER)) / sizeof(RECT) : 0;
+  }
+  std::printf("iconic %d region %lu %ld %ld %ld %ld\n", IsIconic(hwnd) ? 1 : 0, kind == ERROR ? 0ul : rects,
+              box.left, box.top, box.right, box.bottom);
+  for (const POINT& pt : points)
+    std::printf("%ld,%ld %s\n", pt.x, pt.y, kind == ERROR || PtInRegion(region, pt.x, pt.y) ? "in" : "out");
+  DeleteObject(region);
+  return 0;
+}
+
+// Moves the mouse to the child's centre and presses and releases the left button there.
+int Click(HWND top, int id) {
+  HWND child = GetDlgItem(top, id);
+  if (!child) return 1;
+  RECT rc;
+  GetWindowRect(child, &rc);
+  const int x = (rc.left + rc.right) / 2, y = (rc.top + rc.bottom) / 2;
+  SetCursorPos(x, y);
+  Sleep(100);
+  INPUT input[2] = {};
+  for (INPUT& in : input) in.type = INPUT_MOUSE;
+  input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(1, &input[0], sizeof(INPUT));
+  Sleep(100);
+  SendInput(1, &input[1], sizeof(INPUT));
+  std::printf("clicked %d at %d,%d\n", id, x, y);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +149,7 @@ int main(int argc, char** argv) {
   DWORD timeout = 10000;
   bool gone = false;
   int id = IDOK;
+  std::vector<POINT> points;
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : ""; };
@@ -118,6 +161,11 @@ int main(int argc, char** argv) {
     else if (a == "--id") id = std::atoi(next());
     else if (a == "--gone") gone = true;
     else if (a == "--visible") f.visible = true;
+    else if (a == "--at") {
+      POINT pt = {};
+      std::sscanf(next(), "%ld,%ld", &pt.x, &pt.y);
+      points.push_back(pt);
+    }
   }
 
   if (command == "list") {
@@ -156,6 +204,8 @@ int main(int argc, char** argv) {
     PostMessageA(target, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
     return 0;
   }
+  if (command == "shape") return PrintShape(target, points);
+  if (command == "click") return Click(target, id);
   if (command == "close") {
     PostMessageA(target, WM_CLOSE, 0, 0);
     return 0;
