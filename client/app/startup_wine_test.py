@@ -1,8 +1,10 @@
 """Tessaro.exe's start-up under Wine: resource library check, launch forms, loading window, log."""
 import os
 import re
+import shutil
 import subprocess
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests"))
@@ -15,7 +17,9 @@ VALUES = ["1", "player01", "text", "room one", "40000", "roomtext", "127.0.0.1",
 class Startup(unittest.TestCase):
     def setUp(self):
         self.dir = wintest.TempFolder()
-        self.dir.copy_in("Tessaro.exe", "Webpane.dll", "cefsimple.exe", "codecvt.dll")
+        self.dir.copy_in("Tessaro.exe", "Webpane.dll", "cefsimple.exe", "codecvt.dll", "default.thm",
+                         "RXTessaroMobile.ini")
+        shutil.copytree(os.path.join(wintest.bin_dir(), "default"), self.dir.file("default"))
         self.procs = []
         self.pids = []
 
@@ -44,6 +48,13 @@ class Startup(unittest.TestCase):
     def finish(self, p, timeout=30):
         return p.finish(timeout)
 
+    def close_frame(self, p):
+        """Waits for the main frame of a good start, closes it and lets the client end."""
+        frame = wintest.wait_window(timeout_ms=30000, pid=self.pid, visible=True, **{"class": "TessaroMainFrame"})
+        self.assertIsNotNone(frame, "no main frame")
+        wintest.probe("close", "--pid", self.pid, "--class", "TessaroMainFrame")
+        return self.finish(p)
+
     def log_lines(self):
         with open(self.dir.file("Mahjong.log"), "rb") as f:
             return f.read().split(b"\r\n")
@@ -60,12 +71,17 @@ class Startup(unittest.TestCase):
 
     def test_good_start_shows_the_loading_window_and_logs_with_the_exact_prefix(self):
         self.dir.copy_in("RXTessaroMobile_Res.dll")
+        # The loading window stands only until the frame is shown: watch for it from before the start.
+        watch = wintest.start([os.path.join(wintest.bin_dir(), "winprobe.exe"), "wait", "--class", "LOADING_WND",
+                               "--visible", "--timeout", "60000"])
+        self.procs.append(watch)
+        time.sleep(1)
         p = self.start_lobby(VALUES)
-        win = wintest.wait_window(pid=self.pid, visible=True, **{"class": "LOADING_WND"})
+        win = watch.wait_output(r"\S+ \d+ LOADING_WND .*", timeout=60)
         self.assertIsNotNone(win, "no loading window")
-        fields = win[0].split()
+        fields = win.group(0).split()
         self.assertEqual(["364", "96", "1"], fields[5:8])  # size of the background picture, visible
-        code, out = self.finish(p)
+        code, out = self.close_frame(p)
         self.assertIn("exit code 0", out)
         lines = [l for l in self.log_lines() if l]
         self.assertTrue(lines)
@@ -79,7 +95,7 @@ class Startup(unittest.TestCase):
         values = list(VALUES)
         values[0] = "3"
         p = self.start_lobby(values, "--block")
-        code, out = self.finish(p)
+        code, out = self.close_frame(p)
         self.assertIn("exit code 0", out)
         self.assertIn(b"seat 2 of table 40000", b"\n".join(self.log_lines()))
 
@@ -115,7 +131,8 @@ class Startup(unittest.TestCase):
                     os.remove(self.dir.file("Mahjong.log"))
                 values = list(VALUES)
                 values[0] = seat
-                self.assertIn("exit code 0", self.finish(self.start_lobby(values))[1])
+                p = self.start_lobby(values)
+                self.assertIn("exit code 0", (self.close_frame(p) if expected else self.finish(p))[1])
                 text = b"\n".join(self.log_lines())
                 if expected:
                     self.assertIn(expected, text)
@@ -124,7 +141,7 @@ class Startup(unittest.TestCase):
 
     def test_start_writes_the_key_values(self):
         self.dir.copy_in("RXTessaroMobile_Res.dll")
-        self.finish(self.start_lobby(VALUES))
+        self.close_frame(self.start_lobby(VALUES))
         r = wintest.run(["reg", "query", r"HKCU\Software\Qorvan\Game\Tessaro"])
         out = r.stdout.decode("gbk", "replace")
         for name, value in (("KeyValue1", "0x101a0a"), ("KeyValue2", "0x1a0a"), ("KeyValue3", "0x1a0b")):
