@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "theme_layout_file.h"
 #include "theme_paths.h"
 
 namespace {
@@ -147,6 +148,78 @@ TEST(ThemePaths, PicturesCarryTheLetterInTheFolderAndNotRelative) {
   EXPECT_EQ("C:\\Game\\green\\LMessageDlg.bmp", FolderPicture("C:\\Game", "green", "MessageDlg.bmp"));
   EXPECT_EQ("C:\\Game\\green.thm", LayoutFile("C:\\Game", "green"));
   EXPECT_EQ(".\\green.thm", FontFile("green"));
+}
+
+}  // namespace
+
+namespace {
+
+ThemeLayout LoadFromText(const std::string& text, bool* ok, std::string* failure) {
+  CQVIniFile file;
+  file.LoadMemory(text.data(), text.size(), CQVIniFile::kPlain);
+  IniLayoutSource source(file);
+  ThemeLayout l;
+  *ok = LoadThemeLayout(source, &l, failure);
+  return l;
+}
+
+std::string CompleteFile() {
+  std::string t = "[lMainWnd]\r\nrcChatDlg=744, 420, 1016, 748\r\nrcCaption = 0 0 1024 28\r\n";
+  for (int i = 0; i < 4; ++i) {
+    const std::string n = std::to_string(i);
+    t += "rcMainButton" + n + "=1,2,3,4\r\nrcAvatar" + n + "=1 2 3 4\r\nptShow" + n + "=5,6\r\nptTail" + n + "=7,8\r\n";
+  }
+  t += "[lNewAD]\r\nrcWnd=8, 700, 248, 760\r\n[lLogo]\r\nptCenter=512,384\r\n";
+  t += "[lFlashGameWnd]\r\nrcBrowser=0,28,1024,768 ; the game window's corner\r\n";
+  return t;
+}
+
+TEST(LayoutFile, ReadsTheFileWithMixedSeparatorsAndComments) {
+  bool ok = false;
+  std::string failure;
+  const ThemeLayout l = LoadFromText(CompleteFile(), &ok, &failure);
+  ASSERT_TRUE(ok) << failure;
+  EXPECT_EQ((LayoutRect{744, 420, 1016, 748}), l.rcChatDlg);
+  EXPECT_EQ((LayoutRect{0, 0, 1024, 28}), l.rcCaption);
+  EXPECT_EQ((LayoutRect{0, 28, 1024, 768}), l.rcBrowser);
+  EXPECT_EQ((LayoutPoint{512, 384}), l.ptLogoCenter);
+}
+
+TEST(LayoutFile, LongValuesAreCutAndEmptyOrMissingKeysFail) {
+  std::string text = CompleteFile();
+  const size_t at = text.find("rcBrowser=0,28,");
+  text.insert(at + 15, std::string(56, ' '));  // the 3rd number starts at 61: "10" remains
+  bool ok = false;
+  std::string failure;
+  ThemeLayout l = LoadFromText(text, &ok, &failure);
+  ASSERT_TRUE(ok) << failure;
+  EXPECT_EQ(10, l.rcBrowser.right);
+  EXPECT_EQ(0, l.rcBrowser.bottom);
+
+  text = CompleteFile();
+  text.replace(text.find("ptCenter=512,384"), 16, "ptCenter=");
+  LoadFromText(text, &ok, &failure);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ("LOAD RESOURCE ERROR:m_sLogoInfo.rcWnd", failure);
+
+  // An unreadable file reads as empty: the first key fails.
+  LoadFromText(std::string("a\0b", 3), &ok, &failure);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ("Load Resouce Error::rcChatDlg", failure);
+}
+
+TEST(LayoutFile, FontsWithTheirDefaults) {
+  CQVIniFile file;
+  const std::string text = "[Font]\r\nFontName=A Very Long Font Face Name That Is Cut Here\r\nFontHeight2=16\r\n";
+  file.LoadMemory(text.data(), text.size(), CQVIniFile::kPlain);
+  ThemeFontSettings f = ReadThemeFonts(file, "Song");
+  EXPECT_EQ("A Very Long Font Face Name That", f.faceName);  // 31 characters
+  EXPECT_EQ(12, f.fontHeight);
+  EXPECT_EQ(16, f.fontHeight2);
+  CQVIniFile none;
+  f = ReadThemeFonts(none, "Song");
+  EXPECT_EQ("Song", f.faceName);
+  EXPECT_EQ(14, f.fontHeight2);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "log_file.h"
 #include "picture_file_win.h"
 #include "registry_win.h"
+#include "theme_layout_file.h"
 #include "theme_paths.h"
 
 namespace {
@@ -12,23 +13,6 @@ namespace {
 const char kThemeIni[] = ".\\RXTessaroMobile.ini";
 
 void LogFailure(const char* text) { LogFormat(&g_logFile, "%s", text); }
-
-// The layout file read through the platform's profile functions.
-class ProfileLayout : public LayoutSource {
- public:
-  explicit ProfileLayout(std::string file) : file_(std::move(file)) {}
-  bool Read(const std::string& section, const std::string& key, std::string* value) override {
-    char text[1024] = "";
-    const char kMissing[] = "\x01missing";
-    GetPrivateProfileStringA(section.c_str(), key.c_str(), kMissing, text, sizeof text, file_.c_str());
-    if (std::string(text) == kMissing) return false;
-    *value = text;
-    return true;
-  }
-
- private:
-  std::string file_;
-};
 
 }  // namespace
 
@@ -153,7 +137,11 @@ bool CTheme::LoadPictures() {
 }
 
 bool CTheme::LoadLayout() {
-  ProfileLayout source(LayoutFile(programDir_, themeName));
+  const std::string path = LayoutFile(programDir_, themeName);
+  CQVIniFile file;
+  if (!file.LoadFile(path.c_str(), CQVIniFile::kPlain))  // read as empty: its first key fails below
+    TLOG("layout file %s: %s", path.c_str(), file.LastError().c_str());
+  IniLayoutSource source(file);
   std::string failure;
   if (!LoadThemeLayout(source, &layout, &failure)) {
     LogFailure(failure.c_str());
@@ -163,16 +151,18 @@ bool CTheme::LoadLayout() {
 }
 
 void CTheme::CreateFonts() {
-  const std::string file = FontFile(themeName);
-  char face[32] = "";
-  GetPrivateProfileStringA("Font", "FontName", "宋体", face, sizeof face, file.c_str());
+  CQVIniFile file;
+  file.LoadFile(FontFile(themeName).c_str(), CQVIniFile::kPlain);  // missing: the defaults
+  const ThemeFontSettings settings = ReadThemeFonts(file, "宋体");
   const int extra = isWin9x ? 4 : 0;
-  const int fontHeight = static_cast<int>(GetPrivateProfileIntA("Font", "FontHeight", 12, file.c_str())) + extra;
-  const int fontHeight2 = static_cast<int>(GetPrivateProfileIntA("Font", "FontHeight2", 14, file.c_str())) + extra;
   const struct {
     int height, weight;
-  } specs[4] = {{fontHeight, FW_NORMAL}, {11 + extra, FW_NORMAL}, {fontHeight2, 1000}, {12 + extra, 1000}};
+  } specs[4] = {{settings.fontHeight + extra, FW_NORMAL},
+                {11 + extra, FW_NORMAL},
+                {settings.fontHeight2 + extra, 1000},
+                {12 + extra, 1000}};
   for (int i = 0; i < 4; ++i)
     fonts_[i].reset(CreateFontA(specs[i].height, 0, 0, 0, specs[i].weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face));
+                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                                settings.faceName.c_str()));
 }
