@@ -14,6 +14,8 @@ import urllib.parse
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests"))
 import wintest  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "gamepage"))
+from gamepage_server import TicketService  # noqa: E402
 
 SERVER = os.path.join(HERE, "..", "..", "tools", "gamepage", "gamepage_server.py")
 FRAME = {"class": "TessaroMainFrame"}
@@ -66,11 +68,14 @@ class ClientRun:
                          "default.thm", "RXTessaroMobile.ini")
         shutil.copytree(os.path.join(wintest.bin_dir(), "default"), self.dir.file("default"))
         self.page = GamePage(self.dir.path)
+        self.tickets = TicketService(b"TK-9f3A")
         share = os.path.join(os.path.dirname(wintest.bin_dir()), "share")
         self.share = self.dir.file("share")
         os.makedirs(self.share)
         with open(os.path.join(share, "LangRsc.ini"), "rb") as f:
             text = f.read().replace(b"127.0.0.1:18730", b"127.0.0.1:%d" % self.page.port)
+        # The first of two addresses is asked.
+        text = text.replace(b"=127.0.0.1,127.0.0.2", b"=%s,127.0.0.2" % self.tickets.address.encode())
         with open(os.path.join(self.share, "LangRsc.ini"), "wb") as f:
             f.write(text)
         self.lobby = None
@@ -140,6 +145,7 @@ class ClientRun:
         if self.lobby:
             self.lobby.kill()
         self.page.stop()
+        self.tickets.stop()
         self.dir.cleanup()
 
 
@@ -171,11 +177,13 @@ class FrameOnTheSessionScreen(unittest.TestCase):
         self.assertTrue(visits, "the page never reported\n" + run.log())
         got = dict(kv.split("=", 1) for kv in visits[0].split("&"))
         self.assertEqual({
-            "user": "%E5%BC%A0+%E4%B8%89-._~", "ticket": "", "ip": "127.0.0.1",
+            "user": "%E5%BC%A0+%E4%B8%89-._~", "ticket": "TK-9f3A", "ip": "127.0.0.1",
             "room": "%E4%B8%9C%E9%A3%8E+%E6%88%BF%E9%97%B4", "port": "6000", "table": "65535",
             "seat": "0", "sex": "2", "cpu": got.get("cpu")}, got)
         self.assertIn(got["cpu"], ("0", "1"))
         self.assertEqual("张 三-._~", urllib.parse.parse_qs(visits[0])["user"][0])
+        # The ticket was asked for with the player's name and the lobby's ticket.
+        self.assertEqual([(0x65B, 148, "张 三-._~".encode("gbk"), b"LOBBY-7")], run.tickets.requests)
 
         self.assertGreater(run.page_painted(frame), 5000, "the game page is not on the screen")
         log = run.log()
