@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # The demo: the lobby stand-in starts Tessaro.exe for seat 1 of a table; the loading window
-# appears and the start runs as far as this build goes; a screenshot is saved. The skinned
-# message, about and wait boxes are shown and photographed.
-# Then the sound server plays a sound, when that step exists.
+# appears, then the themed main frame with the game page painted by Chromium in it, its address
+# filled for this seat (and a ticket from the ticket service); screenshots are saved. Then the
+# web pane alone shows a page, the skinned message, about and wait boxes are shown and
+# photographed, and the sound server plays a sound, when that step exists.
 set -euo pipefail
 ROOT=${ROOT:-$(cd "$(dirname "$0")/.." && pwd)}
 BIN="$ROOT/build/win/bin"
 OUT="$ROOT/build/demo"
 rm -rf "$OUT"
-mkdir -p "$OUT"
+mkdir -p "$OUT/share"
 cp "$BIN/Tessaro.exe" "$BIN/RXTessaroMobile_Res.dll" "$BIN/codecvt.dll" "$OUT/"
 for dll in "$BIN"/Webpane.dll "$BIN"/cefsimple.exe; do [ -e "$dll" ] && cp "$dll" "$OUT/"; done
-# The default dialog skin lies beside the program.
+# The default dialog skin and the default theme lie beside the program.
 cp "$BIN"/dialogBK*.jpg "$BIN"/dlgbutton.bmp "$BIN"/title*.bmp "$BIN"/icon*.ico "$OUT/"
+cp -r "$BIN/default" "$BIN/default.thm" "$BIN/RXTessaroMobile.ini" "$OUT/"
 
 winpath() { echo "Z:$(realpath "$1" | tr / '\\')"; }
 
@@ -23,22 +25,65 @@ TABLESRV=$!
 for _ in $(seq 50); do grep -q '^listening' "$OUT/tablesrv.out" 2>/dev/null && break; sleep 0.1; done
 ROOM_PORT=$(sed -n 's/^listening //p' "$OUT/tablesrv.out")
 
+# The game's web side: the sample game page on loopback and the ticket service; the shared
+# folder's language file points at them.
+python3 "$ROOT/tools/gamepage/gamepage_server.py" --report "$OUT/page-report.txt" --ticket DEMO-TICKET-7 \
+  >"$OUT/gamepage.out" 2>&1 &
+GAMEPAGE=$!
+for _ in $(seq 100); do grep -q "tickets on" "$OUT/gamepage.out" 2>/dev/null && break; sleep 0.1; done
+PAGE_PORT=$(sed -n 's/^gamepage: serving on //p' "$OUT/gamepage.out")
+TICKETS=$(sed -n 's/^gamepage: tickets on //p' "$OUT/gamepage.out")
+iconv -f GBK -t UTF-8 "$ROOT/build/win/share/LangRsc.ini" |
+  sed "s/127.0.0.1:18730/127.0.0.1:$PAGE_PORT/; s/=127.0.0.1,127.0.0.2/=$TICKETS,127.0.0.2/" |
+  iconv -f UTF-8 -t GBK >"$OUT/share/LangRsc.ini"
+echo "demo: game page http://127.0.0.1:$PAGE_PORT/table.html, ticket service $TICKETS:2000"
+
+probe() { "$ROOT/scripts/wine-run" "$BIN/winprobe.exe" "$@"; }
+# The loading window stands only until the frame is up: watch for it from before the start.
+probe wait --class LOADING_WND --visible --timeout 30000 >"$OUT/window.txt" 2>/dev/null &
+WATCH=$!
+sleep 1
+
 echo "demo: lobby starts Tessaro.exe for seat 1 of table 12 (room 127.0.0.1:$ROOM_PORT, the table server stand-in)"
-(cd "$OUT" && "$ROOT/scripts/wine-run" "$BIN/lobby.exe" --share "$(winpath "$ROOT/build/win/share")" \
-  --sex 1 --ticket DEMO-TICKET -- "$(winpath "$OUT/Tessaro.exe")" \
+(cd "$OUT" && "$ROOT/scripts/wine-run" "$BIN/lobby.exe" --share "$(winpath "$OUT/share")" \
+  --sex 1 --ticket DEMO-LOBBY-TICKET --timeout 300000 -- "$(winpath "$OUT/Tessaro.exe")" \
   1 demo_player 演示玩家 演示房间 12 roomtext 127.0.0.1 "$ROOM_PORT" long 127.0.0.1 7000 extra 0) >"$OUT/lobby.out" 2>&1 &
 LOBBY=$!
 
-if "$ROOT/scripts/wine-run" "$BIN/winprobe.exe" wait --class LOADING_WND --visible --timeout 20000 >"$OUT/window.txt" 2>/dev/null; then
-  sleep 0.5
+if wait "$WATCH"; then
   import -window root "$OUT/screenshot.png"
   echo "demo: loading window on screen: $(cut -d' ' -f3- "$OUT/window.txt")"
 else
-  echo "demo: the loading window did not appear" >&2
+  echo "demo: the loading window was not seen" >&2
+fi
+
+# The tiles of the sample page, counted on the screen inside the frame's pane.
+page_pixels() {  # screenshot x y w h
+  convert "$1" -crop "$4x$5+$2+$3" +repage -fuzz 8% -fill black +opaque '#f6efdb' -fill white -opaque '#f6efdb' \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+if probe wait --class TessaroMainFrame --visible --timeout 60000 >"$OUT/frame.txt" 2>/dev/null; then
+  read -r _ _ _ FX FY FW FH _ <"$OUT/frame.txt"
+  echo "demo: main frame on screen at $FX,$FY, $FW x $FH"
+  for _ in $(seq 60); do
+    import -window root "$OUT/frame.png"
+    [ "$(page_pixels "$OUT/frame.png" "$FX" "$((FY + 28))" "$FW" "$((FH - 28))")" -gt 5000 ] && break
+    sleep 1
+  done
+  sleep 1
+  import -window root "$OUT/frame.png"
+  convert "$OUT/frame.png" -crop "${FW}x${FH}+$FX+$FY" +repage "$OUT/frame-only.png"
+  echo "demo: the game page received: $(head -1 "$OUT/page-report.txt" 2>/dev/null)"
+  grep -a 'ticket-request' "$OUT/gamepage.out" | sed 's/^gamepage: /demo: ticket service: /' || true
+  echo "demo: screenshot $OUT/frame.png (the frame alone: $OUT/frame-only.png)"
+  probe close --class TessaroMainFrame >/dev/null 2>&1 || true
+else
+  echo "demo: the main frame did not appear" >&2
 fi
 wait "$LOBBY" || true
+kill "$GAMEPAGE" 2>/dev/null; wait "$GAMEPAGE" 2>/dev/null || true
 cat "$OUT/lobby.out" | grep -v setlocale || true
-echo "demo: screenshot $OUT/screenshot.png"
+echo "demo: loading window screenshot $OUT/screenshot.png"
 echo "demo: log $OUT/Mahjong.log:"
 iconv -f GBK -t UTF-8 "$OUT/Mahjong.log" | sed 's/\r$//; s/^/  /'
 sleep 1
@@ -46,8 +91,7 @@ kill "$TABLESRV" 2>/dev/null || true; wait "$TABLESRV" 2>/dev/null || true
 echo "demo: the table server stand-in saw:"
 sed 's/^/  /' "$OUT/tablesrv.out"
 
-# The browser pane on its own (the client's game window comes later): a page served on
-# loopback, painted by Chromium into a Windows window.
+# The browser pane on its own: a page served on loopback, painted by Chromium into a Windows window.
 PORT=$(python3 -c 'import socket;s=socket.socket();s.bind(("127.0.0.1",0));print(s.getsockname()[1]);s.close()')
 python3 -m http.server "$PORT" --bind 127.0.0.1 --directory "$ROOT/data/demo" >/dev/null 2>&1 &
 HTTP=$!
