@@ -11,6 +11,7 @@ using std::min;
 #include <gdiplus.h>
 
 #include <cstring>
+#include <vector>
 
 #include "frame_size.h"
 #include "launch_info.h"
@@ -18,6 +19,7 @@ using std::min;
 #include "log_file.h"
 #include "main_frame_win.h"
 #include "msg_box_win.h"
+#include "msg_header.h"
 #include "registry_win.h"
 #include "resource_library_win.h"
 #include "socket_init_win.h"
@@ -138,8 +140,8 @@ bool CTessaroApp::ShowMainFrame(CLoadingWnd& loading) {
 }
 
 void SendEmptyMessage(CQVSocket& socket, uint32_t id) {
-  const uint32_t header[2] = {id, 0};  // little-endian id and length
-  socket.SendMsg(reinterpret_cast<const uint8_t*>(header));
+  const std::vector<uint8_t> message = BuildMessage(id, nullptr, 0);
+  socket.SendMsg(message.data());
 }
 
 bool CTessaroApp::PreTranslateMessage(MSG* msg) { return winfx::App::PreTranslateMessage(msg); }
