@@ -387,6 +387,7 @@ class Serving(unittest.TestCase):
         # At most 32 sounds at once: each is a job thread and Wine's thread for its device, on
         # top of what the idle server runs (unbounded, a flood reached hundreds).
         self.assertLessEqual(peak[0] - idle_threads, 2 * 32 + 16, "peak %d threads" % peak[0])
+        self.assertGreater(peak[0], idle_threads + 4, "the count sees the sounds' threads")
         log = self.server.log()
         self.assertFalse([l for l in log if "thread not started" in l])
         # How much is refused depends on how fast the flood comes in; never a line per request.

@@ -83,9 +83,25 @@ def measure(pid, seconds):
     return 100.0 * (cpu_seconds(pid) - c0) / (time.monotonic() - w0), memory_kb(pid)
 
 
-def stop_all(client, capture, timeout=30):
+def threads(pid):
+    try:
+        return len(os.listdir("/proc/%d/task" % pid))
+    except OSError:
+        return 0
+
+
+def stop_all(client, capture, timeout=30, pid=None):
     client.send(t.CMD_STOP_ALL)
     capture.wait(lambda s: all(x["done"] for x in s), timeout)
+    # The server counts a sound until its thread has ended (at most 32 at once): let the stopped
+    # ones end before the next step, so that they do not take its places.
+    if pid:
+        end, last, since = time.monotonic() + timeout, threads(pid), time.monotonic()
+        while time.monotonic() < end and time.monotonic() - since < 3.0:
+            time.sleep(0.1)
+            now = threads(pid)
+            if now != last:
+                last, since = now, time.monotonic()
 
 
 def clear(folder):
@@ -126,7 +142,7 @@ def main():
                 first_ns = int(f.read())
             opened.append((s["start"] - sent) / 1e6)
             first.append((first_ns - sent) / 1e6)
-            stop_all(client, server.capture)
+            stop_all(client, server.capture, pid=pid)
         print("latency, request -> device open:        median %.1f ms (min %.1f, max %.1f)"
               % (statistics.median(opened), min(opened), max(opened)))
         print("latency, request -> first data at device: median %.1f ms (min %.1f, max %.1f)"
@@ -145,7 +161,7 @@ def main():
             print("%2d sounds: CPU %.2f %% (%.3f %% per sound), RSS %d KiB (%+.0f KiB per sound, anonymous %+.0f)"
                   % (n, cpu, (cpu - idle_cpu) / n, mem["VmRSS"], (mem["VmRSS"] - idle_mem["VmRSS"]) / n,
                      (mem["RssAnon"] - idle_mem["RssAnon"]) / n))
-            stop_all(client, server.capture)
+            stop_all(client, server.capture, pid=pid)
 
         # How many at once before anything drops: a stream that does not open, an open failure, or
         # a sound whose data reaches the device slower than one sound alone does (its writer fell behind).
@@ -158,7 +174,7 @@ def main():
             server.capture.wait(lambda s: len(s) >= n, 30)
             time.sleep(4)
             stopped = time.time_ns()
-            stop_all(client, server.capture, 60)
+            stop_all(client, server.capture, 60, pid=pid)
             ratios = delivery(server.capture, stopped, per_second)
             failures = [l for l in server.log()[log_before:] if "failed" in l]
             mid = statistics.median(ratios) if ratios else 0.0
