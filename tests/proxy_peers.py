@@ -5,6 +5,8 @@
     microsocks     SOCKS5 with user name and password (RFC 1929)
     tinyproxy      HTTP CONNECT, with or without Basic authorisation
     p80            the port-80 service stand-in of tools/p80svc (not a Debian package)
+    http_noconnect tinyproxy that allows CONNECT to port 443 only (403 for the game port)
+    tunnel*        the HTTP tunnel server stand-in of tools/tunnel, one per mode
     game           a game port stand-in that greets with GAME_GREETING and echoes
 
 Use from Python (`with peers() as p: p["socks5_auth"].port`), or run a test program
@@ -115,20 +117,22 @@ def start_socks5_auth(user=USER, password=PASSWORD):
                                                 "-u", user, "-P", password])
 
 
-def _tinyproxy_conf(user, password):
+def _tinyproxy_conf(user, password, connect_ports=None):
     def conf(port):
         text = ("Port %d\nListen 127.0.0.1\nTimeout 60\nMaxClients 50\nLogLevel Info\n"
                 "Allow 127.0.0.1\nDisableViaHeader Yes\n" % port)
         if user:
             text += "BasicAuth %s %s\n" % (user, password)
+        for p in connect_ports or []:
+            text += "ConnectPort %d\n" % p
         return text
     return conf
 
 
-def start_http(user=None, password=None):
-    name = "http_auth" if user else "http"
+def start_http(user=None, password=None, name=None, connect_ports=None):
+    name = name or ("http_auth" if user else "http")
     return Peer(name, lambda port, d: ["tinyproxy", "-d", "-c", os.path.join(d, "tinyproxy.conf")],
-                config=("tinyproxy.conf", _tinyproxy_conf(user, password)))
+                config=("tinyproxy.conf", _tinyproxy_conf(user, password, connect_ports)))
 
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -139,6 +143,14 @@ def start_p80():
     return Peer("p80", lambda port, d: [sys.executable, os.path.join(ROOT, "tools", "p80svc", "p80_standin.py"),
                                         "--port", str(port)])
 
+
+def start_tunnel(name, *args):
+    """The HTTP tunnel server stand-in (tools/tunnel) in one of its modes."""
+    return Peer(name, lambda port, d: [sys.executable, os.path.join(ROOT, "tools", "tunnel", "tunnel_standin.py"),
+                                       "--port", str(port)] + list(args))
+
+
+TUNNEL_MODES = ["refuse", "noserial", "continue", "longheader", "closemid", "garbage", "badlocation"]
 
 GAME_GREETING = b"GAME\x01\x02"
 
@@ -176,7 +188,14 @@ STARTERS = {
     "http_auth": lambda: start_http(USER, PASSWORD),
     "p80": start_p80,
     "game": start_game,
+    # CONNECT only to port 443: a CONNECT to the game port is refused (403).
+    "http_noconnect": lambda: start_http(name="http_noconnect", connect_ports=[443]),
+    "tunnel": lambda: start_tunnel("tunnel"),
+    "tunnel_r3": lambda: start_tunnel("tunnel_r3", "--redirect", "3"),
+    "tunnel_r4": lambda: start_tunnel("tunnel_r4", "--redirect", "4"),
 }
+for _mode in TUNNEL_MODES:
+    STARTERS["tunnel_" + _mode] = (lambda m: lambda: start_tunnel("tunnel_" + m, "--mode", m))(_mode)
 
 
 @contextlib.contextmanager

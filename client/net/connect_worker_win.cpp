@@ -14,6 +14,8 @@ struct ConnectWorker::Job {
   std::string host;
   int port = 0;
   int failureError = 0;
+  ConnectWorker::OpenFunction open;
+  bool ownsSocket = true;
 
   void Release() {
     if (InterlockedDecrement(&refs) == 0) delete this;
@@ -42,8 +44,14 @@ bool ResolveIPv4(const char* host, in_addr* out, int* error) {
 DWORD WINAPI ConnectWorker::Run(void* param) {
   Job* job = static_cast<Job*>(param);
   int error = 0;
-  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  if (s == INVALID_SOCKET) {
+  // A socket made by `open` stays owned by what `open` holds (it closes it when released);
+  // the job only closes sockets it made itself.
+  OpenFunction open = std::move(job->open);
+  const bool ownsSocket = !open;
+  SOCKET s = open ? open(&error) : socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (open) {
+    // `open` connected it, or said why not in error
+  } else if (s == INVALID_SOCKET) {
     error = WSAGetLastError();
   } else {
     sockaddr_in local = {};
@@ -63,8 +71,9 @@ DWORD WINAPI ConnectWorker::Run(void* param) {
   }
   {
     winfx::Lock hold(job->lock);
+    job->ownsSocket = ownsSocket;
     if (job->abandoned) {
-      if (s != INVALID_SOCKET) closesocket(s);
+      if (s != INVALID_SOCKET && ownsSocket) closesocket(s);
     } else if (s != INVALID_SOCKET) {
       job->socket = s;
       job->state = kConnected;
@@ -73,6 +82,7 @@ DWORD WINAPI ConnectWorker::Run(void* param) {
       job->state = kFailed;
     }
   }
+  open = nullptr;
   job->Release();
   return 0;
 }
@@ -83,6 +93,17 @@ bool ConnectWorker::Start(const std::string& host, int port, int failureError) {
   job->host = host;
   job->port = port;
   job->failureError = failureError;
+  return Launch(job);
+}
+
+bool ConnectWorker::StartWith(OpenFunction open) {
+  Abandon();
+  Job* job = new Job;
+  job->open = std::move(open);
+  return Launch(job);
+}
+
+bool ConnectWorker::Launch(Job* job) {
   HANDLE thread = CreateThread(nullptr, 0, &ConnectWorker::Run, job, 0, nullptr);
   if (!thread) {
     delete job;
@@ -118,7 +139,7 @@ void ConnectWorker::Abandon() {
   {
     winfx::Lock hold(job_->lock);
     job_->abandoned = true;
-    if (job_->socket != INVALID_SOCKET) closesocket(job_->socket);
+    if (job_->socket != INVALID_SOCKET && job_->ownsSocket) closesocket(job_->socket);
     job_->socket = INVALID_SOCKET;
   }
   job_->Release();

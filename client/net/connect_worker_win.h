@@ -5,6 +5,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 class ConnectWorker {
@@ -14,6 +15,11 @@ class ConnectWorker {
   // Starts connecting to host:port; `failureError` replaces the platform error when not 0
   // (a proxy that cannot be reached). False when the thread could not start.
   bool Start(const std::string& host, int port, int failureError);
+  // Runs `open` on the thread instead of the plain connect: it returns the connected socket,
+  // or INVALID_SOCKET with the error in *error. Whatever it holds is released on the thread
+  // when the attempt is abandoned.
+  using OpenFunction = std::function<SOCKET(int* error)>;
+  bool StartWith(OpenFunction open);
   State state() const;
   int error() const;
   // Takes the connected handle (state kConnected).
@@ -27,6 +33,7 @@ class ConnectWorker {
  private:
   struct Job;
   static DWORD WINAPI Run(void* job);
+  bool Launch(Job* job);
   Job* job_ = nullptr;
 };
 

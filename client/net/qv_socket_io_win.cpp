@@ -43,6 +43,11 @@ int CQVSocket::WaitStep(DWORD* startTick, bool pump) {
   return 1;
 }
 
+int CQVSocket::SendOnce(const void* buf, int size, int flags) {
+  const char* bytes = static_cast<const char*>(buf);
+  return tunnel_ ? tunnel_->Send(bytes, size, flags) : send(Handle(), bytes, size, flags);
+}
+
 int CQVSocket::Send(const void* buf, int size, int flags) {
   if (!IsConnected()) {
     WSASetLastError(WSAENOTCONN);
@@ -71,7 +76,7 @@ int CQVSocket::Send(const void* buf, int size, int flags) {
   DWORD start = GetTickCount();
   while (sent < size) {
     if (!IsConnected()) break;
-    int n = send(Handle(), reinterpret_cast<const char*>(p) + sent, size - sent, flags);
+    int n = SendOnce(p + sent, size - sent, flags);
     if (n == SOCKET_ERROR) {
       int e = WSAGetLastError();
       if (e != WSAEWOULDBLOCK) {

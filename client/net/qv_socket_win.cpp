@@ -1,6 +1,9 @@
 // CQVSocket: connecting, closing, leaving and the reports of a connection's end.
 #include "qv_socket_win.h"
 
+#include <cstring>
+
+#include "http_proxy_settings_win.h"
 #include "lang_rsc_win.h"
 #include "log_file.h"
 #include "qvzip_win.h"
@@ -67,13 +70,36 @@ int CQVSocket::ConnectServer(const char* host, int port, int showErrorsNow) {
     int p80 = P80Port(port);
     if (p80 > 0) SetPortOverride(p80, 0);
   }
-  // The HTTP tunnel is not built yet: its configuration check always says "no tunnel", so an
-  // enabled SOCKS setting applies to every socket.
-  const bool viaProxy = UsesSocks(socks);
+  // A socket that allows tunnels asks the tunnel's configuration check first; a configured
+  // tunnel replaces the SOCKS proxy for this connect.
+  std::shared_ptr<CHttpTunnel> tunnel;
+  if (allowTunnel) {
+    tunnel = std::make_shared<CHttpTunnel>();
+    const HttpTunnelConfig config = ReadHttpTunnelConfig();
+    if (!tunnel->Configure(config)) {
+      if (!config.why.empty()) TLOG("http tunnel: not used: %s", config.why.c_str());
+      tunnel.reset();
+    }
+  }
+  const bool viaProxy = !tunnel && UsesSocks(socks);
   const std::string target = viaProxy ? socks.server : std::string(host ? host : "");
   const int targetPort = viaProxy ? socks.port : (portOverride_ > 0 ? portOverride_ : port);
 
-  if (!worker_.Start(target, targetPort, viaProxy ? kErrProxyUnreachable : 0)) {
+  bool started;
+  if (tunnel) {
+    started = worker_.StartWith([tunnel, target, targetPort](int* error) {
+      in_addr a;
+      if (!ResolveIPv4(target.c_str(), &a, error)) return INVALID_SOCKET;
+      uint8_t address[4];
+      std::memcpy(address, &a.s_addr, 4);
+      SOCKET s = tunnel->Open(address, targetPort);
+      if (s == INVALID_SOCKET) *error = tunnel->lastError() ? tunnel->lastError() : kErrProxyRefused;
+      return s;
+    });
+  } else {
+    started = worker_.Start(target, targetPort, viaProxy ? kErrProxyUnreachable : 0);
+  }
+  if (!started) {
     lastError = static_cast<int>(GetLastError());
     OnClose(lastError);
     return finish(0);
@@ -89,15 +115,17 @@ int CQVSocket::ConnectServer(const char* host, int port, int showErrorsNow) {
   if (worker_.state() != ConnectWorker::kConnected) {
     lastError = worker_.error();
     TLOG("connect to %s:%d failed, error %d", target.c_str(), targetPort, lastError);
+    if (tunnel) TLOG("http tunnel: %s", tunnel->cause().c_str());
     worker_.Abandon();
     OnClose(lastError);
     return finish(0);
   }
   SOCKET s = worker_.TakeSocket();
   worker_.Abandon();
+  tunnel_ = tunnel;  // owns s when set
   if (!AttachConnected(s)) {
     lastError = WSAGetLastError();
-    closesocket(s);
+    if (!tunnel_) closesocket(s);
     OnClose(lastError);
     return finish(0);
   }
@@ -182,10 +210,18 @@ void CQVSocket::ResetState() {
   transforms_.Reset();
 }
 
+void CQVSocket::CloseTunnel() {
+  if (!tunnel_) return;
+  Detach();  // the tunnel closes the socket it handed over
+  tunnel_->Close();
+  tunnel_.reset();
+}
+
 void CQVSocket::Close() {
   quitAllowed = 1;
   closing_ = true;
   worker_.Abandon();
+  CloseTunnel();
   CloseSocket();
   ResetState();
   closing_ = false;

@@ -12,6 +12,7 @@
 
 #include "connect_worker_win.h"
 #include "handshake.h"
+#include "http_tunnel_win.h"
 #include "msg_header.h"
 #include "payload_transform.h"
 #include "socket_errors.h"
@@ -95,6 +96,8 @@ class CQVSocket : public winfx::AsyncSocket {
   int quitAllowed = 1, serverEnded = 0, exitConfirmed = 0;
   bool loginPending = false;
   bool allowTunnel = false;  // a plain CQVSocket never uses the HTTP tunnel
+  // The open tunnel carrying this connection, or null.
+  const CHttpTunnel* tunnel() const { return tunnel_.get(); }
 
   // Connection-ending failures take this path; error -1: already reported.
   void OnClose(int error) override;
@@ -110,6 +113,9 @@ class CQVSocket : public winfx::AsyncSocket {
 
  private:
   bool AttachConnected(SOCKET s);
+  // One platform send: through the tunnel while one is open.
+  int SendOnce(const void* buf, int size, int flags);
+  void CloseTunnel();
   int DriveHandshake(Handshake& h);
   // Replays a read notice that arrived while receiving was off.
   void PostReadNotice();
@@ -117,6 +123,9 @@ class CQVSocket : public winfx::AsyncSocket {
   void CancelModeToChildren();
 
   ConnectWorker worker_;
+  // Shared with the connect worker while it opens the tunnel; the worker's share is
+  // released on its thread, so an abandoned open closes its own sockets.
+  std::shared_ptr<CHttpTunnel> tunnel_;
   bool busy_ = false;
   bool closing_ = false;
   bool sending_ = false;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base64.h"
+#include "response_header.h"
 
 std::string BasicAuthorizationLine(const std::string& user, const std::string& password) {
   if (user.empty() || password.empty()) return std::string();
@@ -74,15 +75,14 @@ class HttpConnectHandshake : public Handshake {
         return HandshakeStep::Receive(4);
       case kHeader:
         if (!received || n == 0) return Fail("http connect: expected response bytes");
-        header_.append(reinterpret_cast<const char*>(received), n);
-        if (!IsHeaderComplete(header_)) {
-          if (header_.size() >= kMaxResponseHeader) return Fail("http connect: response header longer than 1024 bytes");
-          return HandshakeStep::Receive(1);
-        }
+        if (reader_.Feed(reinterpret_cast<const char*>(received), n) == ResponseHeaderReader::kFailed)
+          return Fail("http connect: " + reader_.cause());
+        if (reader_.status() == ResponseHeaderReader::kNeedMore) return HandshakeStep::Receive(reader_.Want());
         {
-          const int status = ResponseStatus(header_);
+          const std::string& header = reader_.header();
+          const int status = ResponseStatus(header);
           if (status != 200) {
-            const std::string line = header_.substr(0, header_.find_first_of("\r\n"));
+            const std::string line = header.substr(0, header.find_first_of("\r\n"));
             return Fail("http connect: proxy answered " + std::to_string(status) + " (" + line + ")");
           }
         }
@@ -112,7 +112,7 @@ class HttpConnectHandshake : public Handshake {
   }
 
   std::string request_;
-  std::string header_;
+  ResponseHeaderReader reader_;
   State state_ = kStart;
   HandshakeStep failure_;
 };
