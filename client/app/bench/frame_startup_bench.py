@@ -1,0 +1,156 @@
+"""Start-up figures of the client on screen, next to Chromium alone painting the same page.
+
+    frame_startup_bench.py [RUNS] [--chromium-only]     (starts its own Xvfb screen and a linked copy of the project's Wine prefix)
+
+For each run, Tessaro.exe is started by the lobby stand-in (the room server refuses at once, the
+ticket service answers on loopback) and three moments are taken from the client's process start
+(the lobby's "started" line): the main frame visible (a window probe started beforehand), and
+the game page's first painted frame in the pane (the page's tiles seen on the screen, polled).
+Chromium alone: Debian's Chromium started headless from a Linux shell, the same page opened,
+time from its process start to the first screencast frame after the load event. Medians of RUNS.
+Prints figures; not a test.
+"""
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "..", "..")
+sys.path.insert(0, os.path.join(ROOT, "tests"))
+sys.path.insert(0, os.path.join(HERE, ".."))
+sys.path.insert(0, os.path.join(ROOT, "webpane", "bench"))
+import wintest  # noqa: E402
+import frame_wine_test as ft  # noqa: E402
+import run_bench  # noqa: E402
+
+
+def client_run():
+    run = ft.ClientRun()
+    try:
+        watch = wintest.start([os.path.join(wintest.bin_dir(), "winprobe.exe"), "wait", "--class", "TessaroMainFrame",
+                               "--visible", "--timeout", "60000"])
+        time.sleep(1.5)  # the probe is up and polling
+        args = [os.path.join(wintest.bin_dir(), "lobby.exe"), "--share", wintest.winpath(run.share), "--timeout",
+                "300000", "--", wintest.winpath(run.dir.file("Tessaro.exe"))] + ft.VALUES
+        run.lobby = wintest.start(args, cwd=run.dir.path)
+        while "(pid " not in run.lobby.output():
+            time.sleep(0.005)
+        t0 = time.time()
+        run.pid = run.lobby.output().split("(pid ")[1].split(")")[0]
+        watch.proc.wait(timeout=60)
+        frame_s = time.time() - t0
+        f = [int(v) for v in watch.output().split()[3:7]]
+        shot = run.dir.file("s.png")
+        page_s = None
+        while time.time() - t0 < 60:
+            # The hand of tiles lies in the pane's lower part.
+            subprocess.run(["import", "-window", "root", shot], stderr=subprocess.DEVNULL)
+            if ft.cream_pixels(shot, f[0], f[1] + f[3] * 3 // 4, f[2], f[3] // 4) > 5000:
+                page_s = time.time() - t0
+                break
+        return frame_s, page_s
+    finally:
+        run.close()
+
+
+def above_ten(fd):
+    moved = run_bench.fcntl.fcntl(fd, run_bench.fcntl.F_DUPFD, 10)
+    os.close(fd)
+    return moved
+
+
+def chromium_alone(url):
+    profile = run_bench.tempfile.mkdtemp(prefix="frame-bench-chromium-")
+    cmd_r, cmd_w = os.pipe()
+    out_r, out_w = os.pipe()
+    cmd_r, out_w = above_ten(cmd_r), above_ten(out_w)  # clear of 3 and 4, which they become
+    t0 = time.time()
+    # Chromium reads its DevTools pipe on descriptors 3 and 4 (bash: ours may be above 9).
+    proc = subprocess.Popen(["/bin/bash", "-c", 'exec "$@" 3<&%d 4>&%d %d<&- %d>&-' % (cmd_r, out_w, cmd_r, out_w),
+                             "sh", run_bench.CHROMIUM] + run_bench.FLAGS + ["--user-data-dir=" + profile,
+                                                                            "about:blank"],
+                            pass_fds=(cmd_r, out_w), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(cmd_r)
+    os.close(out_w)
+    try:
+        dt = run_bench.DevTools(cmd_w, out_r)
+        target = dt.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+        session = dt.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+        dt.call("Page.enable", session=session)
+        dt.call("Emulation.setDeviceMetricsOverride",
+                {"width": 1024, "height": 740, "deviceScaleFactor": 1, "mobile": False}, session)
+        dt.call("Page.startScreencast", {"format": "jpeg", "quality": 85, "maxWidth": 1024, "maxHeight": 740},
+                session)
+        dt.send("Page.navigate", {"url": url}, session)
+        loaded = False
+        while True:
+            m = dt.receive()
+            if m.get("method") == "Page.loadEventFired":
+                loaded = True
+            elif m.get("method") == "Page.screencastFrame":
+                dt.send("Page.screencastFrameAck", {"sessionId": m["params"]["sessionId"]}, session)
+                if loaded:
+                    return time.time() - t0
+    finally:
+        os.close(cmd_w)
+        os.close(out_r)
+        proc.terminate()
+        proc.wait()
+        subprocess.call(["rm", "-rf", profile])
+
+
+def main():
+    runs = int(sys.argv[1]) if len(sys.argv) > 1 else 5
+    if len(sys.argv) > 2 and sys.argv[2] == "--chromium-only":
+        return measure_chromium(runs)
+    # A screen and Wine prefix of its own: nothing else's windows in the way.
+    screen = ft.TallScreen("1280x1024")
+    try:
+        return measure(runs)
+    finally:
+        screen.close()
+
+
+def chromium_figures(runs):
+    page = ft.GamePage(run_bench.tempfile.mkdtemp(prefix="frame-bench-page-"))
+    url = ("http://127.0.0.1:%d/table.html?user=%%E5%%BC%%A0+%%E4%%B8%%89&ticket=TK&ip=127.0.0.1&room=r&port=6000"
+           "&table=12&seat=0&sex=1&cpu=1" % page.port)
+    try:
+        return [chromium_alone(url) for _ in range(runs)]
+    finally:
+        page.stop()
+
+
+def measure_chromium(runs):
+    alone = chromium_figures(runs)
+    print("chromium alone: process start to the page's first frame: median %.2f s (min %.2f, max %.2f)"
+          % (statistics.median(alone), min(alone), max(alone)))
+    return 0
+
+
+def measure(runs):
+    frames, pages = [], []
+    for i in range(runs):
+        frame_s, page_s = client_run()
+        frames.append(frame_s)
+        if page_s is not None:
+            pages.append(page_s)
+        print("run %d: frame shown %.2f s, game page painted %s s" % (i + 1, frame_s,
+                                                                    "%.2f" % page_s if page_s else "never"))
+    alone = chromium_figures(runs)
+    print("client: process start to frame shown: median %.2f s (min %.2f, max %.2f) over %d runs"
+          % (statistics.median(frames), min(frames), max(frames), len(frames)))
+    if pages:
+        print("client: process start to game page painted: median %.2f s (min %.2f, max %.2f)"
+              % (statistics.median(pages), min(pages), max(pages)))
+    print("chromium alone: process start to the page's first frame: median %.2f s (min %.2f, max %.2f)"
+          % (statistics.median(alone), min(alone), max(alone)))
+    if pages:
+        print("ratio page painted / chromium alone: %.2f" % (statistics.median(pages) / statistics.median(alone)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
