@@ -128,6 +128,52 @@ class Transforms(unittest.TestCase):
         self.assertTrue(p.server_saw("expected 0x00000300"))
 
 
+def set_tunnel(server_port, proxy_port=None):
+    values = [("ProxyEnable", "REG_DWORD", "1"), ("SocksVersion", "REG_DWORD", "1"),
+              ("HttpProxyType", "REG_DWORD", "2" if proxy_port else "0"),
+              ("TransServer", "REG_SZ", "127.0.0.1"), ("TransServerPort", "REG_DWORD", str(server_port))]
+    if proxy_port:
+        values += [("HttpProxyServer", "REG_SZ", "127.0.0.1"), ("HttpProxyPort", "REG_DWORD", str(proxy_port))]
+    for name, kind, data in values:
+        wintest.run(["reg", "add", PROXY_KEY, "/v", name, "/t", kind, "/d", data, "/f"])
+
+
+class Tunnel(unittest.TestCase):
+    """The framing, compression and transforms are the same over every tunnel route."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.peers = [proxy_peers.start_tunnel("tunnel"), proxy_peers.start_http(),
+                     proxy_peers.start_http(name="http_noconnect", connect_ports=[443])]
+
+    @classmethod
+    def tearDownClass(cls):
+        for peer in cls.peers:
+            peer.stop()
+
+    def tearDown(self):
+        clear_socks()
+
+    def test_messages_and_transforms_through_each_route(self):
+        tunnel, http, noconnect = self.peers
+        script = ("send 0x229 body=text:before\n"
+                  "transform send=add/8/69069/1 recv=xor/16/1664525/1013904223 skey=0x1234 rkey=0xABCDEF01\n"
+                  "send 0x80000233 result=9 body=repeat:3000:7a compress chunk=5\n"
+                  "expect 0x300 timeout=30\nsend 0x22A body=text:after chunk=1\nwait-close 20\n")
+        for name, proxy in (("GET/POST straight", None), ("CONNECT through tinyproxy", http.port),
+                            ("GET/POST through tinyproxy", noconnect.port)):
+            with self.subTest(name):
+                set_tunnel(tunnel.port, proxy)
+                p = Probe(script, ["--tunnel", "count:3", "send:0x300:20", "count:4", "leave"])
+                self.assertIn("connect 1", p.out)
+                self.assertEqual(["0x00000229", "0x00000160", "0x80000233", "0x0000022A"],
+                                 [m[1] for m in p.messages()], p.out)
+                self.assertEqual("after".encode().hex(), p.messages()[3][4])
+                self.assertTrue(p.server_saw("expected 0x00000300"), p.server.lines)
+                self.assertTrue(p.server_saw("expected 0x00000202") or p.server_saw("recv 0x00000202"),
+                                p.server.lines)
+
+
 class Waits(unittest.TestCase):
     def test_reply_for_dispatch_is_dispatched_kept_reply_is_not(self):
         script = ("on 0x120 send 0x80000120 result=5 body=text:d\n"

@@ -207,6 +207,7 @@ int main(int argc, char** argv) {
     else if (arg == "--ask") s.askOnTimeout = 1;
     else if (arg.rfind("--answer=", 0) == 0) g_answer = arg.substr(9);
     else if (arg == "--quiet") g_quiet = true;
+    else if (arg == "--tunnel") s.allowTunnel = true;  // as the table socket: the HTTP tunnel if configured
     else if (arg.rfind("--cancel-after=", 0) == 0) {
       // The shell's cancel button: sets the outside flag while a wait pumps messages.
       s.SetCancelFlag(&g_cancel);
