@@ -223,6 +223,30 @@ TEST_F(SkinTest, HitTestAnswersCaptionCloseAndWithResizeTheEdges) {
   }
 }
 
+TEST_F(SkinTest, TheMaximiseButtonSwitchesBetweenMaximisedAndRestored) {
+  const std::string dir = TempDir();
+  WriteText(dir + "max.ini", "[QVDLG]\r\nusetitlemax=1\r\n");
+  SetSkinFiles(dir + "max.ini", "");  // the default pictures beside the program
+  CQVSkinDlg dialog(kAboutTemplate, "About");
+  ASSERT_TRUE(dialog.CreateModeless(nullptr));
+  HWND hwnd = dialog.Handle();
+  ASSERT_EQ(2u, dialog.Strip().Count());
+  EXPECT_EQ(kCmdTitleMaximise, dialog.Strip().Command(0));
+  const RECT max = dialog.Strip().ButtonRect(0);
+  EXPECT_EQ(HTMAXBUTTON, HitAt(hwnd, (max.left + max.right) / 2, (max.top + max.bottom) / 2));
+  SendMessageA(hwnd, WM_COMMAND, kCmdTitleMaximise, 0);
+  EXPECT_TRUE(IsZoomed(hwnd));
+  RECT rc, work;
+  GetWindowRect(hwnd, &rc);
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_EQ(work.right - work.left, rc.right - rc.left);
+  EXPECT_LE(rc.bottom - rc.top, GetSystemMetrics(SM_CYSCREEN) - 1);
+  EXPECT_EQ(rc.right - rc.left - 6, dialog.Strip().ButtonRect(1).right);  // the strip followed
+  SendMessageA(hwnd, WM_COMMAND, kCmdTitleMaximise, 0);
+  EXPECT_FALSE(IsZoomed(hwnd));
+  dialog.DestroyWindow();
+}
+
 TEST_F(SkinTest, TheCloseButtonEndsTheDialog) {
   CQVSkinDlg dialog(kAboutTemplate, "About");
   std::vector<int> states;
