@@ -88,6 +88,7 @@ function(tess_fuzz name)
   endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   # -runs=0: every corpus file is run once, nothing is mutated.
   add_test(NAME ${name}_corpus COMMAND ${name} -runs=0 ${corpus}

@@ -45,8 +45,12 @@ LaunchForm LaunchFormOf(int argc);
 // Fills info from 13 or 14 values (argv[1..]); seat becomes 0-based. False for another count.
 bool ParseLaunchValues(int argc, const char* const* argv, TableLaunchInfo* info);
 
-// Takes a launch memory block's 496 bytes; seat becomes 0-based.
+// Takes a launch memory block's 496 bytes; seat becomes 0-based and every text field ends
+// at its width at the latest (the lobby's block need not terminate them).
 void TakeLaunchBlock(const void* block, TableLaunchInfo* info);
+
+// Puts a NUL into the last byte of every text field: later code prints them with %s.
+void TerminateTextFields(TableLaunchInfo* info);
 
 // Copies src into a fixed field, cut to the field width minus one, NUL-terminated.
 void CopyField(char* field, size_t width, const char* src);

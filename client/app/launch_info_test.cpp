@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -86,15 +89,69 @@ TEST(LaunchFormOf, CountsDecideTheForm) {
   EXPECT_FALSE(ParseLaunchValues(13, argv, &info));
 }
 
-TEST(TakeLaunchBlock, CopiesAllBytesAndMakesTheSeatZeroBased) {
+// Every text field of the record: where it lies and how wide it is.
+struct TextField {
+  const char* name;
+  size_t offset;
+  size_t width;
+};
+const TextField kTextFields[] = {
+    {"userName", offsetof(TableLaunchInfo, userName), 20},     {"userText", offsetof(TableLaunchInfo, userText), 20},
+    {"roomName", offsetof(TableLaunchInfo, roomName), 40},     {"roomText", offsetof(TableLaunchInfo, roomText), 40},
+    {"roomIp", offsetof(TableLaunchInfo, roomIp), 40},         {"longText", offsetof(TableLaunchInfo, longText), 256},
+    {"chatServer", offsetof(TableLaunchInfo, chatServer), 40}, {"extraText", offsetof(TableLaunchInfo, extraText), 16},
+};
+
+bool IsLastByteOfATextField(size_t at) {
+  for (const TextField& f : kTextFields)
+    if (at == f.offset + f.width - 1) return true;
+  return false;
+}
+
+TEST(TakeLaunchBlock, CopiesAllBytesButTheTextFieldsLastAndMakesTheSeatZeroBased) {
   unsigned char block[496];
-  for (int i = 0; i < 496; ++i) block[i] = static_cast<unsigned char>(i * 7);
+  for (int i = 0; i < 496; ++i) block[i] = static_cast<unsigned char>(i * 7 + 1);
   int32_t seat = 2;
   std::memcpy(block, &seat, 4);
   TableLaunchInfo info{};
   TakeLaunchBlock(block, &info);
   EXPECT_EQ(1, info.seat);
-  EXPECT_EQ(0, std::memcmp(block + 4, reinterpret_cast<unsigned char*>(&info) + 4, 492));
+  const auto* taken = reinterpret_cast<const unsigned char*>(&info);
+  for (size_t i = 4; i < sizeof info; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(IsLastByteOfATextField(i) ? 0 : block[i], taken[i]);
+  }
+}
+
+// The lobby's block may fill a field to its last byte; read with %s it would run into the next.
+TEST(TakeLaunchBlock, EveryTextFieldEndsAtItsWidthWhenTheBlockDoesNotTerminateIt) {
+  std::vector<unsigned char> block(496, 'A');
+  TableLaunchInfo info{};
+  TakeLaunchBlock(block.data(), &info);
+  for (const TextField& f : kTextFields) {
+    const char* text = reinterpret_cast<const char*>(&info) + f.offset;
+    EXPECT_EQ(f.width - 1, strnlen(text, f.width)) << f.name;
+  }
+}
+
+TEST(TakeLaunchBlock, TerminatedFieldsKeepTheirText) {
+  TableLaunchInfo sent{};
+  sent.seat = 3;
+  std::strcpy(sent.roomName, "room one");
+  std::strcpy(sent.roomIp, "10.0.0.1");
+  TableLaunchInfo info{};
+  TakeLaunchBlock(&sent, &info);
+  EXPECT_EQ(2, info.seat);
+  EXPECT_STREQ("room one", info.roomName);
+  EXPECT_STREQ("10.0.0.1", info.roomIp);
+}
+
+TEST(TakeLaunchBlock, LowestSeatDoesNotOverflow) {
+  TableLaunchInfo sent{};
+  sent.seat = INT32_MIN;
+  TableLaunchInfo info{};
+  TakeLaunchBlock(&sent, &info);
+  EXPECT_EQ(INT32_MAX, info.seat);  // far outside 0..7: refused like any other bad seat
 }
 
 }  // namespace

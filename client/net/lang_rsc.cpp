@@ -1,6 +1,7 @@
 #include "lang_rsc.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 
 std::string P80LangRscCandidate(const std::string& programDir) {
@@ -15,4 +16,10 @@ std::string P80LangRscCandidate(const std::string& programDir) {
 
 std::string SharedLangRscPath(const std::string& sharedFolder) { return sharedFolder + "\\LangRsc.ini"; }
 
-int ParseP80Port(const std::string& value) { return value.empty() ? 0 : std::atoi(value.c_str()); }
+int ParseP80Port(const std::string& value) {
+  // Leading decimal digits as atoi reads them, but a number that is no port (or overflows
+  // atoi) means none: a truncated port would send the game to the wrong service.
+  errno = 0;
+  const long port = std::strtol(value.c_str(), nullptr, 10);
+  return errno == 0 && port >= 1 && port <= 65535 ? static_cast<int>(port) : 0;
+}

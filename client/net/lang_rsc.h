@@ -11,5 +11,5 @@ std::string P80LangRscCandidate(const std::string& programDir);
 // "%s\LangRsc.ini" in the shared folder ("Path" of the shared registry key).
 std::string SharedLangRscPath(const std::string& sharedFolder);
 
-// A "P80Port" value: its decimal number, 0 for empty or absent.
+// A "P80Port" value: its decimal number, 0 for empty, absent or outside 1..65535.
 int ParseP80Port(const std::string& value);

@@ -19,4 +19,10 @@ TEST(ParseP80Port, ZeroAndEmptyMeanNone) {
   EXPECT_EQ(0, ParseP80Port(""));
   EXPECT_EQ(0, ParseP80Port("0"));
   EXPECT_EQ(8080, ParseP80Port("8080"));
+  EXPECT_EQ(8080, ParseP80Port(" 8080 ; local"));  // leading digits, as the value was always read
+}
+
+TEST(ParseP80Port, ValuesThatAreNoPortMeanNone) {
+  for (const char* value : {"-80", "65536", "70000", "99999999999999999999", "port"}) EXPECT_EQ(0, ParseP80Port(value)) << value;
+  EXPECT_EQ(65535, ParseP80Port("65535"));
 }

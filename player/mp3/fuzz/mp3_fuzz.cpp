@@ -1,26 +1,21 @@
 // libFuzzer target over the reader and the decoder together: arbitrary file bytes are mapped,
 // searched for frames and decoded pass by pass as the player does.
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "MP3File.h"
 #include "Mp3Decoder.h"
 #include "Mp3Pass.h"
+#include "fuzz_input_file.h"
 #include "log_file.h"
 
 CLogFile g_logFile("/dev/null");
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/mp3_fuzz_" + std::to_string(getpid()) + ".mp3";
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  const std::string path = FuzzInputFile(data, size, ".mp3");
   CMP3File file;
-  if (!file.Open(path.c_str())) return 0;
+  if (path.empty() || !file.Open(path.c_str())) return 0;
   Mp3Decoder decoder;
   decoder.SetSimd(static_cast<Mp3Decoder::Simd>(size % 3));
   Mp3Pass pass(file, decoder);
