@@ -43,13 +43,16 @@ function(tess_test name)
   endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)  # case_name.h
   if(TESS_WIN)
     # One Wine process per test program: starting Wine per test case costs too much.
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TESS_BIN_DIR})
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${TESS_BIN_DIR})
     set_tests_properties(${name} PROPERTIES LABELS "wine;${A_LABELS}" TIMEOUT ${A_TIMEOUT})
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    # Cases are named by their parameter's name generator (tests/case_name.h), not by the
+    # parameter's bytes.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                          PROPERTIES LABELS "native;${A_LABELS}" TIMEOUT ${A_TIMEOUT}
                          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
+
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -75,7 +77,8 @@ TEST_P(Seats, SeatBecomesZeroBased) {
 // 5 watches (4), 9 is past the last watching seat (8), garbage counts as 0 (-1).
 INSTANTIATE_TEST_SUITE_P(Values, Seats,
                          ::testing::Values(SeatCase{"1", 0}, SeatCase{"4", 3}, SeatCase{"5", 4}, SeatCase{"8", 7},
-                                           SeatCase{"9", 8}, SeatCase{"x", -1}));
+                                           SeatCase{"9", 8}, SeatCase{"x", -1}),
+                         [](const ::testing::TestParamInfo<SeatCase>& i) { return CaseName(std::string("seat ") + i.param.value); });
 
 TEST(LaunchFormOf, CountsDecideTheForm) {
   EXPECT_EQ(LaunchForm::Invalid, LaunchFormOf(1));

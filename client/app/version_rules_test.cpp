@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
+
 #include "frame_size.h"
 #include "lobby_room.h"
 
@@ -47,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [](ModuleVersion&, ModuleVersion& l) { l.internalName = "Other Resource"; },
                     VersionVerdict::Incorrect},
         VerdictCase{"shorter than the tail", [](ModuleVersion& p, ModuleVersion& l) { p.internalName = l.internalName = "Res"; },
-                    VersionVerdict::Incorrect}));
+                    VersionVerdict::Incorrect}),
+    [](const ::testing::TestParamInfo<VerdictCase>& i) { return CaseName(i.param.what); });
 
 TEST(FormatVersion, Revision255IsARelease) {
   auto t = FormatVersion(0x00010005, 0x07EA00FF);

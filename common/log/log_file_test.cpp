@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
+
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -49,6 +51,7 @@ TEST(LogFormat, PrefixIsItsOwnPieceThirtyFiveCharsWide) {
 }
 
 struct SplitCase {
+  const char* name;
   const char* message;
   std::string expected;  // everything after the prefix
 };
@@ -63,11 +66,13 @@ TEST_P(LogSplit, ContinuationLinesAlignUnderTheMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LogSplit,
-    ::testing::Values(SplitCase{"", "\n"}, SplitCase{"a", "a\n"}, SplitCase{"a\nb", "a\n" + kSpaces35 + "b\n"},
-                      SplitCase{"a\n", "a\n" + kSpaces35 + "\n"},
-                      SplitCase{"a\n\nb", "a\n" + kSpaces35 + "\n" + kSpaces35 + "b\n"},
+    ::testing::Values(SplitCase{"Empty", "", "\n"}, SplitCase{"OneLine", "a", "a\n"},
+                      SplitCase{"TwoLines", "a\nb", "a\n" + kSpaces35 + "b\n"},
+                      SplitCase{"TrailingBreak", "a\n", "a\n" + kSpaces35 + "\n"},
+                      SplitCase{"EmptyLineBetween", "a\n\nb", "a\n" + kSpaces35 + "\n" + kSpaces35 + "b\n"},
                       // 0x81 0x0A is one GBK character: its trail byte is not a line break.
-                      SplitCase{"x\x81\ny", "x\x81\ny\n"}));
+                      SplitCase{"GbkTrailByteIsNoBreak", "x\x81\ny", "x\x81\ny\n"}),
+    NamedCase());
 
 TEST(LogFormat, IndentationPrecedesEveryPiece) {
   CapturingLog log;

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "log_file.h"
 
 CLogFile g_logFile("wavfile_test.log");
@@ -145,9 +145,10 @@ TEST_F(WavFileTest, ReopeningReplacesTheFormerFileAndAMissingFileFails) {
   EXPECT_NE(std::string::npos, LastLogMessage().find("create file(wavfile_test_missing.wav) failed("));
 }
 
-// Files made by sox: the fields and the sample bytes come out as sox wrote them.
+// Files made by sox at build time (player/wav/CMakeLists.txt), a WAV and its samples alone:
+// the fields and the sample bytes come out as sox wrote them, natively and under Wine.
 struct SoxCase {
-  const char* options;
+  const char* stem;  // in WAV_SOX_DIR: stem.wav and stem.raw
   uint16_t channels;
   uint32_t rate;
   uint16_t bits;
@@ -157,14 +158,12 @@ class WavFileSox : public WavFileTest, public ::testing::WithParamInterface<SoxC
 
 TEST_P(WavFileSox, FieldsAndSamplesMatchWhatSoxWrote) {
   const SoxCase& c = GetParam();
-  const std::string wavPath = Write(""), rawPath = wavPath + ".raw";
-  std::ostringstream cmd;
-  cmd << "sox -q -n " << c.options << " " << wavPath << " synth 0.1 sine 440 && sox -q " << wavPath << " -t raw "
-      << rawPath;
-  if (std::system(cmd.str().c_str()) != 0) GTEST_SKIP() << "sox is not available";
+  const std::string wavPath = std::string(WAV_SOX_DIR) + "/" + c.stem + ".wav";
+  const std::string rawPath = std::string(WAV_SOX_DIR) + "/" + c.stem + ".raw";
   std::ifstream raw(rawPath, std::ios::binary);
+  ASSERT_TRUE(raw) << rawPath << " is missing: the build makes it with sox";
   const Bytes samples((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
-  std::remove(rawPath.c_str());
+  ASSERT_FALSE(samples.empty());
   ASSERT_TRUE(wav.Open(wavPath.c_str()));
   EXPECT_EQ(c.channels, wav.Channels());
   EXPECT_EQ(c.rate, wav.SamplesPerSec());
@@ -174,9 +173,10 @@ TEST_P(WavFileSox, FieldsAndSamplesMatchWhatSoxWrote) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WavFileSox,
-                         ::testing::Values(SoxCase{"-r 8000 -c 1 -b 8", 1, 8000, 8},
-                                           SoxCase{"-r 22050 -c 2 -b 8", 2, 22050, 8},
-                                           SoxCase{"-r 11025 -c 1 -b 16", 1, 11025, 16},
-                                           SoxCase{"-r 44100 -c 2 -b 16", 2, 44100, 16}));
+                         ::testing::Values(SoxCase{"mono_8000_8bit", 1, 8000, 8},
+                                           SoxCase{"stereo_22050_8bit", 2, 22050, 8},
+                                           SoxCase{"mono_11025_16bit", 1, 11025, 16},
+                                           SoxCase{"stereo_44100_16bit", 2, 44100, 16}),
+                         [](const ::testing::TestParamInfo<SoxCase>& i) { return CaseName(i.param.stem); });
 
 }  // namespace
