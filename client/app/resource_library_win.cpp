@@ -6,22 +6,13 @@
 #include <vector>
 
 #include "app_win.h"
+#include "folders_win.h"
 #include "lang_rsc_win.h"
 #include "version_rules.h"
 
 namespace {
 
 ResourceLibraryInfo g_info;
-
-std::string ProgramFolder() {
-  char path[MAX_PATH] = "";
-  GetModuleFileNameA(nullptr, path, sizeof path);
-  char* cut = std::strrchr(path, '\\');
-  char* colon = std::strrchr(path, ':');
-  if (colon > cut) cut = colon;
-  if (cut) *cut = '\0';
-  return path;
-}
 
 // One file's version block, read once; strings looked up under its first translation.
 class VersionBlock {
@@ -84,7 +75,7 @@ bool Fail(const char* format, const char* baseName) {
 
 HMODULE LoadResourceLibrary(const char* baseName, std::string* path) {
   char file[MAX_PATH];
-  std::snprintf(file, sizeof file, "%s\\%s_Res.dll", ProgramFolder().c_str(), baseName);
+  std::snprintf(file, sizeof file, "%s\\%s_Res.dll", winfx::ProgramFolder().c_str(), baseName);
   *path = file;
   if (HMODULE module = LoadLibraryA(file)) return module;
   std::string folder = winfx::App::Get()->ReadProfileString("", "Path");
@@ -100,8 +91,7 @@ bool CheckResourceLibrary(const char* baseName) {
   winfx::App::Get()->SetResourceHandle(library);
 
   // The running program's own file (the command line's first word may not name it).
-  char programPath[MAX_PATH] = "";
-  GetModuleFileNameA(nullptr, programPath, sizeof programPath);
+  const std::string programPath = winfx::ProgramFile();
 
   bool outOfMemory = false;
   VersionBlock program, lib;

@@ -13,6 +13,7 @@ using std::min;
 #include <cstring>
 #include <vector>
 
+#include "folders_win.h"
 #include "frame_size.h"
 #include "launch_info.h"
 #include "loading_wnd_win.h"
@@ -28,17 +29,14 @@ bool ParseLaunchInfo();
 
 namespace {
 
-const char kShareKey[] = "Software\\Qorvan\\Game\\Share";
 constexpr UINT kMsgSocketInitFailed = 1, kMsgBadLaunchData = 5;
 constexpr UINT kAppTitle = 57344;
 
 }  // namespace
 
 void CTessaroApp::ReadSharedFolder() {
-  winfx::RegKey key;
-  std::string path;
-  if (key.Open(HKEY_CURRENT_USER, kShareKey) && key.ReadString("Path", &path, 260))
-    langRscPath = path + "\\LangRsc.ini";
+  const std::string path = winfx::SharedFolder();
+  if (!path.empty()) langRscPath = path + "\\LangRsc.ini";
 }
 
 void CTessaroApp::WriteKeyValues() {
@@ -56,10 +54,7 @@ bool CTessaroApp::InitInstance() {
   OleInitialize(nullptr);  // the chat and advertisement panes are ActiveX controls
   ReadSharedFolder();
 
-  char exe[MAX_PATH] = "";
-  GetModuleFileNameA(nullptr, exe, sizeof exe);
-  if (char* cut = std::strrchr(exe, '\\')) *cut = '\0';
-  programDir = exe;
+  programDir = winfx::ProgramFolder();
 
   SetRegistryKey("Qorvan\\Game");
   // The program's own string: once the resource library is taken it could not be read again.

@@ -6,12 +6,10 @@
 #include <vector>
 
 #include "app_win.h"
+#include "folders_win.h"
 #include "lang_rsc.h"
-#include "registry_win.h"
 
 namespace {
-
-const char kShareKey[] = "Software\\Qorvan\\Game\\Share";
 
 using TranStrFn = int (*)(const char*, char*, unsigned, unsigned short, unsigned short);
 
@@ -26,34 +24,19 @@ bool FileExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::string ProgramDir() {
-  char path[MAX_PATH] = "";
-  GetModuleFileNameA(nullptr, path, sizeof path);
-  char* cut = std::strrchr(path, '\\');
-  if (cut) *cut = '\0';
-  return path;
-}
-
 }  // namespace
-
-std::string SharedFolder() {
-  winfx::RegKey key;
-  std::string path;
-  if (key.Open(HKEY_CURRENT_USER, kShareKey)) key.ReadString("Path", &path, 260);
-  return path;
-}
 
 std::string LangText(int number) {
   char name[16], text[1024] = "";
   std::snprintf(name, sizeof name, "%d", number);
-  GetPrivateProfileStringA("String", name, "", text, sizeof text, SharedLangRscPath(SharedFolder()).c_str());
+  GetPrivateProfileStringA("String", name, "", text, sizeof text, SharedLangRscPath(winfx::SharedFolder()).c_str());
   return text;
 }
 
 int P80Port(int gamePort) {
-  std::string file = P80LangRscCandidate(ProgramDir());
+  std::string file = P80LangRscCandidate(winfx::ProgramFolder());
   if (!FileExists(file)) {
-    file = SharedLangRscPath(SharedFolder());
+    file = SharedLangRscPath(winfx::SharedFolder());
     if (!FileExists(file)) return 0;
   }
   char name[16], value[64] = "";

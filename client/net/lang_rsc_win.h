@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <string>
 
-// "Path" of HKCU "Software\Qorvan\Game\Share" ("" when absent).
-std::string SharedFolder();
 // Text number `number` of section "String" ("" when absent).
 std::string LangText(int number);
 // The port-80 service port for a game port, 0 for none.

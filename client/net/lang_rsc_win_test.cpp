@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app_win.h"
+#include "folders_win.h"
 #include "lang_rsc_win.h"
 #include "log_file.h"
 #include "registry_win.h"
@@ -30,20 +31,20 @@ class SharedFolderFixture : public ::testing::Test {
     std::fputs("[String]\r\n29929=\xCD\xE6\xBC\xD2 [%s] \xB6\xCF\xCF\xDF\xC1\xCB\r\n[P80Port]\r\n6000=8080\r\n6001=0\r\n", f);
     std::fclose(f);
     winfx::RegKey key;
-    ASSERT_TRUE(key.Create(HKEY_CURRENT_USER, "Software\\Qorvan\\Game\\Share"));
+    ASSERT_TRUE(key.Create(HKEY_CURRENT_USER, winfx::kSharedKey));
     key.ReadString("Path", &previous_, 260);
     ASSERT_TRUE(key.WriteString("Path", folder_.c_str()));
   }
   void TearDown() override {
     winfx::RegKey key;
-    key.Create(HKEY_CURRENT_USER, "Software\\Qorvan\\Game\\Share");
+    key.Create(HKEY_CURRENT_USER, winfx::kSharedKey);
     key.WriteString("Path", previous_.c_str());
   }
   std::string folder_, previous_;
 };
 
 TEST_F(SharedFolderFixture, NumberedTextsComeFromTheSharedFolder) {
-  EXPECT_EQ(folder_, SharedFolder());
+  EXPECT_EQ(folder_, winfx::SharedFolder());
   EXPECT_EQ("\xCD\xE6\xBC\xD2 [%s] \xB6\xCF\xCF\xDF\xC1\xCB", LangText(29929));  // 玩家 [%s] 断线了
   EXPECT_EQ("", LangText(1));
 }

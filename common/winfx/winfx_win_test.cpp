@@ -7,6 +7,7 @@
 
 #include "app_win.h"
 #include "dialog_win.h"
+#include "folders_win.h"
 #include "registry_win.h"
 #include "wnd_win.h"
 
@@ -145,6 +146,27 @@ TEST(App, AReadUnderAnotherProfileNameLeavesTheNameInForce) {
   RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Qorvan\\Game\\WinfxTest\\Settings");
   RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Qorvan\\Game\\WinfxTest");
   RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Qorvan\\Game\\WinfxShare");
+}
+
+TEST(Folders, ProgramFileAndFolderNameThisProgramWhole) {
+  const std::string file = winfx::ProgramFile(), folder = winfx::ProgramFolder();
+  ASSERT_GT(file.size(), folder.size());
+  EXPECT_EQ(folder + "\\winfx_win_test.exe", file);
+  EXPECT_NE('\\', folder.back());
+  EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(file.c_str()));
+}
+
+TEST(Folders, SharedFolderIsPathOfTheSharedKey) {
+  winfx::RegKey key;
+  ASSERT_TRUE(key.Create(HKEY_CURRENT_USER, winfx::kSharedKey));
+  std::string previous;
+  const bool hadPath = key.ReadString("Path", &previous, MAX_PATH);
+  ASSERT_TRUE(key.WriteString("Path", "C:\\Games\\Share"));
+  EXPECT_EQ("C:\\Games\\Share", winfx::SharedFolder());
+  RegDeleteValueA(key.Handle(), "Path");
+  EXPECT_EQ("", winfx::SharedFolder());
+  if (hadPath) key.WriteString("Path", previous.c_str());
+  EXPECT_STREQ("Software\\Qorvan\\Game\\Share\\Proxy", winfx::kSharedProxyKey);
 }
 
 }  // namespace

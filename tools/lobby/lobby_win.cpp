@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "folders_win.h"
 #include "handles_win.h"
 #include "launch_info.h"
 #include "lobby_room.h"
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
 
   if (!share.empty()) {
     winfx::RegKey key;
-    if (!key.Create(HKEY_CURRENT_USER, "Software\\Qorvan\\Game\\Share") || !key.WriteString("Path", share.c_str())) {
+    if (!key.Create(HKEY_CURRENT_USER, winfx::kSharedKey) || !key.WriteString("Path", share.c_str())) {
       std::fprintf(stderr, "lobby: cannot set the shared folder\n");
       return 3;
     }

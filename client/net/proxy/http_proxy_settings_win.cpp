@@ -3,12 +3,12 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+#include "folders_win.h"
 #include "ipv4.h"
 #include "registry_win.h"
 
 namespace {
 
-const char kProxyKey[] = "Software\\Qorvan\\Game\\Share\\Proxy";
 const char kInternetSettingsKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
 
 std::optional<uint32_t> Dword(const winfx::RegKey& key, const char* name) {
@@ -47,7 +47,7 @@ bool ResolveIPv4(const std::string& name, std::string* dotted) {
 HttpTunnelConfig ReadHttpTunnelConfig() {
   HttpProxyRegistryValues values;
   winfx::RegKey key;
-  if (key.Open(HKEY_CURRENT_USER, kProxyKey)) {
+  if (key.Open(HKEY_CURRENT_USER, winfx::kSharedProxyKey)) {
     values.proxyEnable = Dword(key, "ProxyEnable");
     values.socksVersion = Dword(key, "SocksVersion");
     values.httpProxyType = Dword(key, "HttpProxyType");

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "folders_win.h"
 #include "http_proxy_settings_win.h"
 #include "socks_settings_win.h"
 
 namespace {
 
-const char kProxyKey[] = "Software\\Qorvan\\Game\\Share\\Proxy";
 const char kInternetKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
 
 // Saves the named values of a key and puts them back (or deletes them) on destruction.
@@ -64,7 +64,7 @@ std::vector<std::string> ProxyNames() {
 }
 
 TEST(ProxySettingsWin, SocksFromTheRegistry) {
-  SavedValues proxy(kProxyKey, ProxyNames());
+  SavedValues proxy(winfx::kSharedProxyKey, ProxyNames());
   EXPECT_FALSE(ReadSocksSettings().enabled);
   proxy.Dword("ProxyEnable", 1);
   proxy.String("SocksServer", "10.1.2.3");
@@ -91,7 +91,7 @@ TEST(ProxySettingsWin, SocksFromTheRegistry) {
 TEST(ProxySettingsWin, LogonNameIsKnown) { EXPECT_FALSE(LogonUserName().empty()); }
 
 TEST(ProxySettingsWin, HttpTunnelConfiguration) {
-  SavedValues proxy(kProxyKey, ProxyNames());
+  SavedValues proxy(winfx::kSharedProxyKey, ProxyNames());
   SavedValues internet(kInternetKey, {"ProxyEnable", "ProxyServer"});
   EXPECT_FALSE(ReadHttpTunnelConfig().configured);
   proxy.Dword("ProxyEnable", 1);

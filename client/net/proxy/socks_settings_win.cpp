@@ -2,11 +2,11 @@
 
 #include <windows.h>
 
+#include "folders_win.h"
 #include "registry_win.h"
 
 namespace {
 
-const char kProxyKey[] = "Software\\Qorvan\\Game\\Share\\Proxy";
 
 std::optional<uint32_t> Dword(const winfx::RegKey& key, const char* name) {
   DWORD value = 0;
@@ -24,7 +24,7 @@ std::optional<std::string> String(const winfx::RegKey& key, const char* name, DW
 
 SocksSettings ReadSocksSettings() {
   winfx::RegKey key;
-  if (!key.Open(HKEY_CURRENT_USER, kProxyKey)) return SocksSettings();
+  if (!key.Open(HKEY_CURRENT_USER, winfx::kSharedProxyKey)) return SocksSettings();
   SocksRegistryValues values;
   // In this order; the first missing one clears the settings.
   values.proxyEnable = Dword(key, "ProxyEnable");

@@ -4,14 +4,12 @@
 
 #include <cstring>
 
-#include "lang_rsc_win.h"
+#include "folders_win.h"
 #include "registry_win.h"
 #include "well_proxy_names.h"
 
 namespace {
 
-const char kShareKey[] = "Software\\Qorvan\\Game\\Share";
-const char kProxyKey[] = "Software\\Qorvan\\Game\\Share\\Proxy";
 // A value no INI line can hold: tells an absent key from an empty one.
 const char kAbsent[] = "\x01\x02";
 
@@ -59,8 +57,8 @@ WellProxySettings ReadWellProxySettings(const std::string& registryPath) {
   settings.shareFolder = WellProxyShareFolder(registryPath);
   WellProxyFilesWin files(settings.shareFolder);
   settings.relayPort = static_cast<int>(ProfileInt(files.LangRscWellProxy("Port"), 80));
-  settings.firewallBypass = RegistryDword(kShareKey, "Use80PortSvr", 0) != 0;
-  settings.otherProxy = RegistryDword(kProxyKey, "ProxyEnable", 0) != 0;
+  settings.firewallBypass = RegistryDword(winfx::kSharedKey, "Use80PortSvr", 0) != 0;
+  settings.otherProxy = RegistryDword(winfx::kSharedProxyKey, "ProxyEnable", 0) != 0;
   settings.wellUser = files.LangRscWellProxy("WellUser").value_or("").substr(0, 63);
   settings.wellPwd = files.LangRscWellProxy("WellPwd").value_or("").substr(0, 63);
   settings.log = ProfileInt(files.Dat("Debug", "log"), -1);
@@ -68,4 +66,4 @@ WellProxySettings ReadWellProxySettings(const std::string& registryPath) {
   return settings;
 }
 
-WellProxySettings ReadWellProxySettings() { return ReadWellProxySettings(SharedFolder()); }
+WellProxySettings ReadWellProxySettings() { return ReadWellProxySettings(winfx::SharedFolder()); }
