@@ -11,6 +11,9 @@ inline std::string CaseName(const std::string& text) {
   bool wordStart = true;
   for (unsigned char c : text) {
     if (std::isalnum(c) && c < 0x80) {
+      // Numbers that were apart stay apart: "8000 8bit" is "8000_8bit".
+      if (wordStart && !name.empty() && std::isdigit(static_cast<unsigned char>(name.back())) && std::isdigit(c))
+        name.push_back('_');
       name.push_back(wordStart ? static_cast<char>(std::toupper(c)) : static_cast<char>(c));
       wordStart = false;
     } else {
