@@ -4,6 +4,11 @@
 #include <cstddef>
 #include <string>
 
+#include "folders_win.h"
+
+// The shared folder the language file lies in (the framework's one helper).
+using winfx::SharedFolder;
+
 // Text number `number` of section "String" ("" when absent).
 std::string LangText(int number);
 // The port-80 service port for a game port, 0 for none.
