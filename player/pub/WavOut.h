@@ -52,6 +52,9 @@ class WavOut {
  private:
   bool StopRequested();
   void Start();
+  // Waits for every buffer to come back; Abort ends the wait only when abortable (Close must
+  // see every buffer back from a reset device before it frees them).
+  bool WaitForBuffers(bool abortable);
 
   WavOutConfig config_;
   void* device_ = nullptr;      // HWAVEOUT

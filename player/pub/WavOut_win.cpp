@@ -151,10 +151,12 @@ bool WavOut::Write(const void* data, int length) {
   }
 }
 
-bool WavOut::Drain() {
+bool WavOut::Drain() { return WaitForBuffers(true); }
+
+bool WavOut::WaitForBuffers(bool abortable) {
   for (int waited = 0; FreeBuffers() < config_.bufferCount; waited += kPollMs) {
     if (waited > kWaitLimitMs) return false;
-    {
+    if (abortable) {
       std::lock_guard<std::mutex> guard(lock_);
       if (abort_) return false;
     }
@@ -170,7 +172,7 @@ void WavOut::Abort() {
 
 void WavOut::Close() {
   if (device_) waveOutReset(Device(device_));
-  if (index_ >= 0) Drain();  // never started: nothing is queued and nothing will come back
+  if (index_ >= 0) WaitForBuffers(false);  // never started: nothing is queued and nothing will come back
   if (headers_) {
     for (int i = 0; i < config_.bufferCount; ++i) {
       WAVEHDR* h = HeaderAt(headers_, i);
