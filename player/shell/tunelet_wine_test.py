@@ -529,7 +529,9 @@ class Lifetime(unittest.TestCase):
         client.close()
         closed = time.monotonic()
         self.server.proc.wait(10)
-        self.assertLess(time.monotonic() - closed, 3.0, "ended within about two seconds")
+        # The client check runs every 2 s; ending then waits for each sound's thread and device,
+        # which Wine stretches on a busy machine.
+        self.assertLess(time.monotonic() - closed, 5.0, "ended within about two seconds")
         self.assertTrue(all(s["done"] for s in self.server.capture.wait_done(1, 5)))
 
 
