@@ -115,6 +115,13 @@ def check_reader_sees_listeners():
         s.close()
 
 
+def fd_target(pid, fd):
+    try:
+        return os.readlink("/proc/%d/fd/%d" % (pid, fd))
+    except OSError:
+        return None
+
+
 def check_private_pipe(profile, pid):
     """While the pane is up: no listening port in Chromium's processes, its descriptors 3 and 4
     on the FIFOs, their folder private."""
@@ -123,15 +130,16 @@ def check_private_pipe(profile, pid):
     mode = os.stat(pipe).st_mode
     if stat.S_IMODE(mode) != 0o700:
         errors.append("FIFO folder mode %o" % stat.S_IMODE(mode))
+    # Children come up after the browser process: look once the page's renderer is there. The
+    # shell that starts Chromium opens the FIFOs only when the host opens its ends, so the
+    # descriptors are read after that too.
+    wait_for(lambda: len(descendants(pid)) >= 3, 10)
     for fd, name in ((3, "in"), (4, "out")):
-        try:
-            target = os.readlink("/proc/%d/fd/%d" % (pid, fd))
-        except OSError:
-            target = None
+        target = wait_for(lambda: fd_target(pid, fd) == os.path.join(pipe, name) and fd_target(pid, fd), 10)
+        if not target:
+            target = fd_target(pid, fd)
         if target != os.path.join(pipe, name) or not stat.S_ISFIFO(os.stat(target).st_mode):
             errors.append("Chromium's descriptor %d is %s, not the FIFO %s" % (fd, target, name))
-    # Children come up after the browser process: look once the page's renderer is there.
-    wait_for(lambda: len(descendants(pid)) >= 3, 10)
     procs = descendants(pid)
     for p in procs:
         ports = listening_sockets(p)
