@@ -47,3 +47,62 @@ class Handshake {
   // Name of the current state, for a log line on failure ("socks5 auth reply").
   virtual const char* StateName() const = 0;
 };
+
+// The bookkeeping every proxy machine shares: the state it stands in, the failure it ended
+// in and the answers to calls after its end. A machine lists only its own states (State
+// counts from 0, the start first), moves with SetState and ends with Finish or Fail.
+// State names read "<protocol> <state>", causes "<protocol>: <cause>".
+template <typename State>
+class HandshakeMachine : public Handshake {
+ public:
+  HandshakeStep Next(const uint8_t* received, size_t n) final {
+    switch (end_) {
+      case kRunning: return Step(state_, received, n);
+      case kFinished: return HandshakeStep::Done();
+      case kFailedEnd: break;
+    }
+    return failure_;
+  }
+
+  const char* StateName() const final {
+    switch (end_) {
+      case kRunning: break;
+      case kFinished: return doneName_.c_str();
+      case kFailedEnd: return failedName_.c_str();
+    }
+    const size_t i = static_cast<size_t>(state_);
+    return i < names_.size() ? names_[i].c_str() : protocol_.c_str();
+  }
+
+ protected:
+  // stateNames: one per State, in order ("request sent").
+  template <size_t N>
+  HandshakeMachine(const char* protocol, const char* const (&stateNames)[N])
+      : protocol_(protocol), doneName_(protocol_ + " done"), failedName_(protocol_ + " failed") {
+    for (const char* name : stateNames) names_.push_back(protocol_ + " " + name);
+  }
+
+  // One step from a state of the machine's own; never called after the end.
+  virtual HandshakeStep Step(State state, const uint8_t* received, size_t n) = 0;
+
+  void SetState(State state) { state_ = state; }
+  HandshakeStep Finish() {
+    end_ = kFinished;
+    return HandshakeStep::Done();
+  }
+  HandshakeStep Fail(const std::string& cause) {
+    failure_ = HandshakeStep::Failed(protocol_ + ": " + cause);
+    end_ = kFailedEnd;
+    return failure_;
+  }
+
+ private:
+  enum End { kRunning, kFinished, kFailedEnd };
+  std::string protocol_;
+  std::string doneName_;
+  std::string failedName_;
+  std::vector<std::string> names_;
+  State state_ = State{};
+  End end_ = kRunning;
+  HandshakeStep failure_;
+};

@@ -61,60 +61,42 @@ bool FindHeaderValue(const std::string& header, const std::string& name, std::st
 
 namespace {
 
-class HttpConnectHandshake : public Handshake {
- public:
-  explicit HttpConnectHandshake(std::string request) : request_(std::move(request)) {}
+enum HttpConnectState { kStart, kRequestSent, kHeader };
+const char* const kHttpConnectStateNames[] = {"start", "request sent", "header"};
 
-  HandshakeStep Next(const uint8_t* received, size_t n) override {
-    switch (state_) {
+class HttpConnectHandshake : public HandshakeMachine<HttpConnectState> {
+ public:
+  explicit HttpConnectHandshake(std::string request)
+      : HandshakeMachine("http connect", kHttpConnectStateNames), request_(std::move(request)) {}
+
+ private:
+  HandshakeStep Step(HttpConnectState state, const uint8_t* received, size_t n) override {
+    switch (state) {
       case kStart:
         SetState(kRequestSent);
         return HandshakeStep::Send(std::vector<uint8_t>(request_.begin(), request_.end()));
       case kRequestSent:
         SetState(kHeader);
         return HandshakeStep::Receive(4);
-      case kHeader:
-        if (!received || n == 0) return Fail("http connect: expected response bytes");
+      case kHeader: {
+        if (!received || n == 0) return Fail("expected response bytes");
         if (reader_.Feed(reinterpret_cast<const char*>(received), n) == ResponseHeaderReader::kFailed)
-          return Fail("http connect: " + reader_.cause());
+          return Fail(reader_.cause());
         if (reader_.status() == ResponseHeaderReader::kNeedMore) return HandshakeStep::Receive(reader_.Want());
-        {
-          const std::string& header = reader_.header();
-          const int status = ResponseStatus(header);
-          if (status != 200) {
-            const std::string line = header.substr(0, header.find_first_of("\r\n"));
-            return Fail("http connect: proxy answered " + std::to_string(status) + " (" + line + ")");
-          }
+        const std::string& header = reader_.header();
+        const int status = ResponseStatus(header);
+        if (status != 200) {
+          const std::string line = header.substr(0, header.find_first_of("\r\n"));
+          return Fail("proxy answered " + std::to_string(status) + " (" + line + ")");
         }
-        SetState(kDone);
-        return HandshakeStep::Done();
-      case kDone:
-        return HandshakeStep::Done();
-      case kFailed:
-        break;
+        return Finish();
+      }
     }
-    return failure_;
-  }
-
-  const char* StateName() const override {
-    static const char* const names[] = {"http connect start", "http connect request sent", "http connect header",
-                                        "http connect done", "http connect failed"};
-    return names[state_];
-  }
-
- private:
-  enum State { kStart, kRequestSent, kHeader, kDone, kFailed };
-  void SetState(State state) { state_ = state; }
-  HandshakeStep Fail(std::string cause) {
-    failure_ = HandshakeStep::Failed(std::move(cause));
-    SetState(kFailed);
-    return failure_;
+    return Fail("unknown state");
   }
 
   std::string request_;
   ResponseHeaderReader reader_;
-  State state_ = kStart;
-  HandshakeStep failure_;
 };
 
 }  // namespace

@@ -102,6 +102,25 @@ TEST(HttpConnectHandshake, ReadsTheHeaderAndNotOneByteMore) {
   }
 }
 
+TEST(HttpConnectHandshake, StateNamesAndCausesForTheLog) {
+  auto h = MakeHttpConnectHandshake("127.0.0.1", 4000, "");
+  EXPECT_STREQ("http connect start", h->StateName());
+  h->Next(nullptr, 0);
+  EXPECT_STREQ("http connect request sent", h->StateName());
+  HandshakeStep step = h->Next(nullptr, 0);
+  EXPECT_STREQ("http connect header", h->StateName());
+  const std::string refused = "HTTP/1.0 403 Forbidden\r\n\r\n";
+  size_t at = 0;
+  while (step.kind == HandshakeStep::kReceive && at + step.count <= refused.size()) {
+    const size_t count = step.count;
+    step = h->Next(reinterpret_cast<const uint8_t*>(refused.data()) + at, count);
+    at += count;
+  }
+  const HandshakeStep& failed = step;
+  EXPECT_STREQ("http connect failed", h->StateName());
+  EXPECT_EQ("http connect: proxy answered 403 (HTTP/1.0 403 Forbidden)", failed.cause);
+}
+
 TEST(ParseSystemProxyServer, DottedHostColonPortOnly) {
   struct {
     const char* value;

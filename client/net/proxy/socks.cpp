@@ -13,19 +13,12 @@ std::string Hex(uint8_t byte) {
   return text;
 }
 
-// Common checks on what the socket hands back and on the target; each machine keeps its
-// own explicit states.
-bool ValidTarget(const std::string& host, int port, std::string* cause) {
-  if (host.empty()) {
-    *cause = "empty target host";
-  } else if (host.find('\0') != std::string::npos) {
-    *cause = "target host contains a NUL byte";
-  } else if (port <= 0 || port > 65535) {
-    *cause = "target port " + std::to_string(port) + " out of range";
-  } else {
-    return true;
-  }
-  return false;
+// What is wrong with a target, "" when nothing is.
+std::string TargetFault(const std::string& host, int port) {
+  if (host.empty()) return "empty target host";
+  if (host.find('\0') != std::string::npos) return "target host contains a NUL byte";
+  if (port <= 0 || port > 65535) return "target port " + std::to_string(port) + " out of range";
+  return std::string();
 }
 
 void PutPort(std::vector<uint8_t>* out, int port) {
@@ -56,17 +49,23 @@ const char* Socks5Reply(uint8_t code) {
   }
 }
 
-class Socks4Handshake : public Handshake {
- public:
-  Socks4Handshake(std::string host, int port, std::string userId)
-      : host_(std::move(host)), port_(port), userId_(std::move(userId)) {}
+namespace socks4 {
 
-  HandshakeStep Next(const uint8_t* received, size_t n) override {
-    switch (state_) {
+enum State { kStart, kRequestSent, kReply };
+const char* const kStateNames[] = {"start", "request sent", "reply"};
+
+class Machine : public HandshakeMachine<State> {
+ public:
+  Machine(std::string host, int port, std::string userId)
+      : HandshakeMachine("socks4", kStateNames), host_(std::move(host)), port_(port),
+        userId_(std::move(userId)) {}
+
+ private:
+  HandshakeStep Step(State state, const uint8_t* received, size_t n) override {
+    switch (state) {
       case kStart: {
-        std::string cause;
-        if (!ValidTarget(host_, port_, &cause)) return Fail("socks4: " + cause);
-        if (userId_.find('\0') != std::string::npos) return Fail("socks4: user id contains a NUL byte");
+        if (const std::string fault = TargetFault(host_, port_); !fault.empty()) return Fail(fault);
+        if (userId_.find('\0') != std::string::npos) return Fail("user id contains a NUL byte");
         std::vector<uint8_t> request = {4, 1};
         PutPort(&request, port_);
         uint8_t address[4];
@@ -90,56 +89,47 @@ class Socks4Handshake : public Handshake {
         SetState(kReply);
         return HandshakeStep::Receive(8);
       case kReply:
-        if (!received || n != 8) return Fail("socks4: expected the 8-byte reply");
+        if (!received || n != 8) return Fail("expected the 8-byte reply");
         if (received[1] != 0x5A) {
-          return Fail("socks4: proxy refused the connect: reply " + Hex(received[1]) + " (" +
-                      Socks4Reply(received[1]) + ")");
+          return Fail("proxy refused the connect: reply " + Hex(received[1]) + " (" + Socks4Reply(received[1]) +
+                      ")");
         }
-        SetState(kDone);
-        return HandshakeStep::Done();
-      case kDone:
-        return HandshakeStep::Done();
-      case kFailed:
-        break;
+        return Finish();
     }
-    return failure_;
-  }
-
-  const char* StateName() const override {
-    static const char* const names[] = {"socks4 start", "socks4 request sent", "socks4 reply", "socks4 done",
-                                        "socks4 failed"};
-    return names[state_];
-  }
-
- private:
-  enum State { kStart, kRequestSent, kReply, kDone, kFailed };
-  void SetState(State state) { state_ = state; }
-  HandshakeStep Fail(std::string cause) {
-    failure_ = HandshakeStep::Failed(std::move(cause));
-    SetState(kFailed);
-    return failure_;
+    return Fail("unknown state");
   }
 
   std::string host_;
   int port_;
   std::string userId_;
-  State state_ = kStart;
-  HandshakeStep failure_;
 };
 
-class Socks5Handshake : public Handshake {
- public:
-  Socks5Handshake(std::string host, int port, std::string user, std::string password)
-      : host_(std::move(host)), port_(port), user_(std::move(user)), password_(std::move(password)) {}
+}  // namespace socks4
 
-  HandshakeStep Next(const uint8_t* received, size_t n) override {
-    switch (state_) {
+namespace socks5 {
+
+enum State {
+  kStart, kGreetingSent, kMethodReply, kAuthSent, kAuthReply, kRequestSent,
+  kReplyHead, kReplyNameLength, kReplyTail
+};
+const char* const kStateNames[] = {"start",      "greeting sent",     "method reply",
+                                   "auth sent",  "auth reply",        "request sent",
+                                   "reply head", "reply name length", "reply tail"};
+
+class Machine : public HandshakeMachine<State> {
+ public:
+  Machine(std::string host, int port, std::string user, std::string password)
+      : HandshakeMachine("socks5", kStateNames), host_(std::move(host)), port_(port),
+        user_(std::move(user)), password_(std::move(password)) {}
+
+ private:
+  HandshakeStep Step(State state, const uint8_t* received, size_t n) override {
+    switch (state) {
       case kStart: {
-        std::string cause;
-        if (!ValidTarget(host_, port_, &cause)) return Fail("socks5: " + cause);
+        if (const std::string fault = TargetFault(host_, port_); !fault.empty()) return Fail(fault);
         uint8_t address[4];
         if (!ParseDottedIPv4(host_, address) && host_.size() > 255) {
-          return Fail("socks5: target host name longer than 255 bytes");
+          return Fail("target host name longer than 255 bytes");
         }
         SetState(kGreetingSent);
         // Version 5, two methods: no authentication, user name and password.
@@ -149,28 +139,28 @@ class Socks5Handshake : public Handshake {
         SetState(kMethodReply);
         return HandshakeStep::Receive(2);
       case kMethodReply:
-        if (!Expect(received, n, 2)) return Fail("socks5: expected the 2-byte method reply");
+        if (!Expect(received, n, 2)) return Fail("expected the 2-byte method reply");
         // The first byte (version) is not checked: some proxies answer with another value.
         if (received[1] == 0) return SendRequest();
         if (received[1] == 2) return SendCredentials();
-        return Fail("socks5: proxy accepts none of the offered methods (chose " + Hex(received[1]) + ")");
+        return Fail("proxy accepts none of the offered methods (chose " + Hex(received[1]) + ")");
       case kAuthSent:
         SetState(kAuthReply);
         return HandshakeStep::Receive(2);
       case kAuthReply:
-        if (!Expect(received, n, 2)) return Fail("socks5: expected the 2-byte authentication reply");
+        if (!Expect(received, n, 2)) return Fail("expected the 2-byte authentication reply");
         if (received[1] != 0) {
-          return Fail("socks5: proxy refused the user name or password (status " + Hex(received[1]) + ")");
+          return Fail("proxy refused the user name or password (status " + Hex(received[1]) + ")");
         }
         return SendRequest();
       case kRequestSent:
         SetState(kReplyHead);
         return HandshakeStep::Receive(4);
       case kReplyHead:
-        if (!Expect(received, n, 4)) return Fail("socks5: expected the 4-byte reply head");
+        if (!Expect(received, n, 4)) return Fail("expected the 4-byte reply head");
         if (received[1] != 0) {
-          return Fail("socks5: proxy refused the connect: reply " + Hex(received[1]) + " (" +
-                      Socks5Reply(received[1]) + ")");
+          return Fail("proxy refused the connect: reply " + Hex(received[1]) + " (" + Socks5Reply(received[1]) +
+                      ")");
         }
         // The bound address that follows has the length its type says: read exactly that,
         // so that not one byte of the target's stream is taken.
@@ -185,50 +175,24 @@ class Socks5Handshake : public Handshake {
             SetState(kReplyNameLength);
             return HandshakeStep::Receive(1);
           default:
-            return Fail("socks5: reply with unknown bound address type " + Hex(received[3]));
+            return Fail("reply with unknown bound address type " + Hex(received[3]));
         }
       case kReplyNameLength:
-        if (!Expect(received, n, 1)) return Fail("socks5: expected the bound name length");
+        if (!Expect(received, n, 1)) return Fail("expected the bound name length");
         SetState(kReplyTail);
         return HandshakeStep::Receive(size_t{received[0]} + 2);
       case kReplyTail:
-        if (!received || n == 0) return Fail("socks5: expected the bound address");
-        SetState(kDone);
-        return HandshakeStep::Done();
-      case kDone:
-        return HandshakeStep::Done();
-      case kFailed:
-        break;
+        if (!received || n == 0) return Fail("expected the bound address");
+        return Finish();
     }
-    return failure_;
+    return Fail("unknown state");
   }
 
-  const char* StateName() const override {
-    static const char* const names[] = {"socks5 start",       "socks5 greeting sent", "socks5 method reply",
-                                        "socks5 auth sent",   "socks5 auth reply",    "socks5 request sent",
-                                        "socks5 reply head",  "socks5 reply name length", "socks5 reply tail",
-                                        "socks5 done",        "socks5 failed"};
-    return names[state_];
-  }
-
- private:
-  enum State {
-    kStart, kGreetingSent, kMethodReply, kAuthSent, kAuthReply, kRequestSent,
-    kReplyHead, kReplyNameLength, kReplyTail, kDone, kFailed
-  };
-  void SetState(State state) { state_ = state; }
   static bool Expect(const uint8_t* received, size_t n, size_t want) { return received && n == want; }
-  HandshakeStep Fail(std::string cause) {
-    failure_ = HandshakeStep::Failed(std::move(cause));
-    SetState(kFailed);
-    return failure_;
-  }
 
   HandshakeStep SendCredentials() {
-    if (user_.empty()) return Fail("socks5: proxy asks for a user name and password but none is set");
-    if (user_.size() > 255 || password_.size() > 255) {
-      return Fail("socks5: user name or password longer than 255 bytes");
-    }
+    if (user_.empty()) return Fail("proxy asks for a user name and password but none is set");
+    if (user_.size() > 255 || password_.size() > 255) return Fail("user name or password longer than 255 bytes");
     std::vector<uint8_t> auth = {1, static_cast<uint8_t>(user_.size())};
     auth.insert(auth.end(), user_.begin(), user_.end());
     auth.push_back(static_cast<uint8_t>(password_.size()));
@@ -257,9 +221,9 @@ class Socks5Handshake : public Handshake {
   int port_;
   std::string user_;
   std::string password_;
-  State state_ = kStart;
-  HandshakeStep failure_;
 };
+
+}  // namespace socks5
 
 }  // namespace
 
@@ -267,10 +231,10 @@ int SocksTargetPort(int port, int portOverride) { return portOverride > 0 ? port
 
 std::unique_ptr<Handshake> MakeSocks4Handshake(const std::string& host, int port, int portOverride,
                                                const std::string& userId) {
-  return std::make_unique<Socks4Handshake>(host, SocksTargetPort(port, portOverride), userId);
+  return std::make_unique<socks4::Machine>(host, SocksTargetPort(port, portOverride), userId);
 }
 
 std::unique_ptr<Handshake> MakeSocks5Handshake(const std::string& host, int port, int portOverride,
                                                const std::string& user, const std::string& password) {
-  return std::make_unique<Socks5Handshake>(host, SocksTargetPort(port, portOverride), user, password);
+  return std::make_unique<socks5::Machine>(host, SocksTargetPort(port, portOverride), user, password);
 }

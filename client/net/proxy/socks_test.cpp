@@ -95,6 +95,35 @@ TEST(SocksHandshake, ByteTables) {
   }
 }
 
+// The log names the state a handshake stopped in, and a failure keeps its cause.
+TEST(SocksHandshake, StateNamesAndCausesForTheLog) {
+  auto h = Socks5Auth();
+  const uint8_t methodReply[2] = {5, 2}, authReply[2] = {1, 1};
+  EXPECT_STREQ("socks5 start", h->StateName());
+  h->Next(nullptr, 0);
+  EXPECT_STREQ("socks5 greeting sent", h->StateName());
+  h->Next(nullptr, 0);
+  EXPECT_STREQ("socks5 method reply", h->StateName());
+  h->Next(methodReply, 2);
+  EXPECT_STREQ("socks5 auth sent", h->StateName());
+  h->Next(nullptr, 0);
+  EXPECT_STREQ("socks5 auth reply", h->StateName());
+  const HandshakeStep failed = h->Next(authReply, 2);
+  EXPECT_STREQ("socks5 failed", h->StateName());
+  EXPECT_EQ("socks5: proxy refused the user name or password (status 0x01)", failed.cause);
+  EXPECT_EQ(failed.cause, h->Next(nullptr, 0).cause);
+
+  auto s4 = Socks4Dotted();
+  const uint8_t granted[8] = {0, 0x5A, 0, 0, 0, 0, 0, 0};
+  s4->Next(nullptr, 0);
+  EXPECT_STREQ("socks4 request sent", s4->StateName());
+  s4->Next(nullptr, 0);
+  EXPECT_STREQ("socks4 reply", s4->StateName());
+  EXPECT_EQ(HandshakeStep::kDone, s4->Next(granted, 8).kind);
+  EXPECT_STREQ("socks4 done", s4->StateName());
+  EXPECT_EQ("socks4: empty target host", MakeSocks4Handshake("", 80, 0, "u")->Next(nullptr, 0).cause);
+}
+
 TEST(SocksHandshake, ShortReplyFromTheSocketFails) {
   auto handshake = Socks4Dotted();
   handshake->Next(nullptr, 0);
