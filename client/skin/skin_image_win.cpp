@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "bmp_reader.h"
+#include "dib_reader.h"
 #include "log_file.h"
 #include "skin_shape.h"
 
@@ -51,15 +51,16 @@ bool CQVBitmap::LoadBmp(const std::string& path) {
     TLOG("skin picture %s not found", path.c_str());
     return false;
   }
-  BmpResult r = ReadBmp(bytes.data(), bytes.size());
-  if (!r.ok) {
-    TLOG("skin picture %s not read: %s", path.c_str(), r.error.c_str());
+  DibImage image;
+  const DibResult result = DibReadBmpFile(bytes.data(), bytes.size(), &image, DibSizeField::Ignored);
+  if (result != DibResult::Ok) {
+    TLOG("skin picture %s not read: %s", path.c_str(), DibResultText(result));
     return false;
   }
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = r.image.width;
-  info.bmiHeader.biHeight = -r.image.height;
+  info.bmiHeader.biWidth = image.width;
+  info.bmiHeader.biHeight = -image.height;
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
@@ -69,19 +70,22 @@ bool CQVBitmap::LoadBmp(const std::string& path) {
     TLOG("skin picture %s: CreateDIBSection failed (%lu)", path.c_str(), GetLastError());
     return false;
   }
-  std::copy(r.image.pixels.begin(), r.image.pixels.end(), static_cast<uint32_t*>(bits));
+  // 0x00RRGGBB: the top byte stays 0, so colour keys compare as plain colours.
+  uint32_t* out = static_cast<uint32_t*>(bits);
+  for (size_t i = 0; i < image.rgba.size(); i += 4, ++out)
+    *out = (uint32_t{image.rgba[i]} << 16) | (uint32_t{image.rgba[i + 1]} << 8) | image.rgba[i + 2];
   bitmap_.reset(bitmap);
-  width_ = r.image.width;
-  height_ = r.image.height;
-  if (!r.image.palette.empty()) {
-    const size_t n = r.image.palette.size();
+  width_ = image.width;
+  height_ = image.height;
+  if (!image.palette.empty()) {
+    const size_t n = image.palette.size() / 4;
     std::vector<char> mem(sizeof(LOGPALETTE) + n * sizeof(PALETTEENTRY));
     auto* pal = reinterpret_cast<LOGPALETTE*>(mem.data());
     pal->palVersion = 0x300;
     pal->palNumEntries = static_cast<WORD>(n);
     for (size_t i = 0; i < n; ++i) {
-      const uint32_t c = r.image.palette[i];
-      pal->palPalEntry[i] = {static_cast<BYTE>(c >> 16), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c), 0};
+      const uint8_t* c = &image.palette[i * 4];
+      pal->palPalEntry[i] = {c[0], c[1], c[2], 0};
     }
     palette_.reset(CreatePalette(pal));
   }

@@ -1,5 +1,6 @@
 #include "dib_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -8,7 +9,7 @@ namespace {
 uint32_t U16(const uint8_t* p) { return p[0] | (uint32_t(p[1]) << 8); }
 uint32_t U32(const uint8_t* p) { return p[0] | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
 
-const uint32_t kBiRgb = 0, kBiBitfields = 3, kBiAlphaBitfields = 6;
+const uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiAlphaBitfields = 6;
 
 // A channel from a bit mask, scaled to 8 bits.
 struct Channel {
@@ -23,8 +24,11 @@ struct Channel {
   uint8_t Get(uint32_t pixel, uint8_t absent) const {
     if (!mask) return absent;
     const uint32_t v = (pixel & mask) >> shift;
-    const uint32_t max = bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
-    return static_cast<uint8_t>(static_cast<uint64_t>(v) * 255 / max);
+    if (bits >= 8) return static_cast<uint8_t>(v >> (bits - 8));
+    // Widen by repeating the high bits, so that full scale stays full scale (as ImageMagick does).
+    uint32_t out = v << (8 - bits);
+    for (int s = bits; s < 8; s += bits) out |= out >> s;
+    return static_cast<uint8_t>(out);
   }
 };
 
@@ -36,7 +40,7 @@ struct Layout {
   std::vector<uint8_t> palette;  // RGBA entries
 };
 
-// Reads the info header, masks and colour table of a packed DIB; `*bitsAt` is where its
+// Reads the info header, masks and colour table of a packed DIB; `*tableEnd` is where its
 // colour table ends.
 DibResult ReadHeader(const uint8_t* d, size_t size, Layout* l, size_t* tableEnd) {
   if (size < 4) return DibResult::Truncated;
@@ -87,8 +91,11 @@ DibResult ReadHeader(const uint8_t* d, size_t size, Layout* l, size_t* tableEnd)
     } else if (l->bpp == 32) {
       l->masks[0] = 0xFF0000, l->masks[1] = 0xFF00, l->masks[2] = 0xFF;
     }
+  } else if (l->compression == kBiRle8 || l->compression == kBiRle4) {
+    // Runs are written from the bottom row up: there is no top-down run-length form.
+    if (l->bpp != (l->compression == kBiRle8 ? 8 : 4) || l->topDown) return DibResult::Unsupported;
   } else {
-    return DibResult::Unsupported;  // run-length and embedded JPEG/PNG forms
+    return DibResult::Unsupported;  // embedded JPEG/PNG forms
   }
   if (l->bpp == 1 || l->bpp == 4 || l->bpp == 8) {
     const uint32_t maxEntries = 1u << l->bpp;
@@ -110,12 +117,56 @@ DibResult ReadHeader(const uint8_t* d, size_t size, Layout* l, size_t* tableEnd)
   return DibResult::Ok;
 }
 
+// Run-length pixels, palette indices, bottom row first; what no run reaches keeps colour 0.
+// A stream that ends early leaves the rest so, as Windows draws it.
+void ReadRunLength(const Layout& l, const uint8_t* p, size_t n, DibImage* out) {
+  const bool nibbles = l.compression == kBiRle4;
+  const int w = l.width, h = l.height;
+  for (size_t i = 0; i < out->rgba.size(); i += 4) std::memcpy(&out->rgba[i], &l.palette[0], 4);
+  int x = 0, y = 0;  // y counts rows from the bottom
+  auto put = [&](int index) {
+    if (x < w && y < h) std::memcpy(&out->rgba[(static_cast<size_t>(h - 1 - y) * w + x) * 4], &l.palette[index * 4], 4);
+    ++x;
+  };
+  size_t i = 0;
+  while (i + 1 < n && y < h) {
+    const uint8_t count = p[i], value = p[i + 1];
+    i += 2;
+    if (count > 0) {
+      for (int k = 0; k < count && x < w; ++k) put(nibbles ? (k & 1 ? value & 0xF : value >> 4) : value);
+      continue;
+    }
+    if (value == 0) {  // end of line
+      x = 0;
+      ++y;
+    } else if (value == 1) {  // end of picture
+      return;
+    } else if (value == 2) {  // move
+      if (i + 1 >= n) return;
+      x = std::min(x + p[i], w);
+      y += p[i + 1];
+      i += 2;
+    } else {  // `value` literal pixels, padded to a 16-bit boundary
+      const size_t bytes = nibbles ? (value + 1) / 2 : value;
+      if (i + bytes > n) return;
+      for (int k = 0; k < value; ++k) put(nibbles ? (k & 1 ? p[i + k / 2] & 0xF : p[i + k / 2] >> 4) : p[i + k]);
+      i += (bytes + 1) & ~static_cast<size_t>(1);
+    }
+  }
+}
+
 DibResult ReadBits(const Layout& l, const uint8_t* bits, size_t available, DibImage* out) {
+  const bool runLength = l.compression == kBiRle8 || l.compression == kBiRle4;
   const uint64_t stride = (static_cast<uint64_t>(l.width) * l.bpp + 31) / 32 * 4;
-  if (stride * l.height > available) return DibResult::Truncated;
+  if (!runLength && stride * l.height > available) return DibResult::Truncated;
   out->width = l.width;
   out->height = l.height;
+  out->palette = l.palette;
   out->rgba.assign(static_cast<size_t>(l.width) * l.height * 4, 0);
+  if (runLength) {
+    ReadRunLength(l, bits, available, out);
+    return DibResult::Ok;
+  }
   const Channel r(l.masks[0]), g(l.masks[1]), b(l.masks[2]), a(l.masks[3]);
   for (int y = 0; y < l.height; ++y) {
     const uint8_t* row = bits + stride * (l.topDown ? y : l.height - 1 - y);
@@ -157,13 +208,25 @@ DibResult DibReadPacked(const uint8_t* data, size_t size, DibImage* out) try {
   return DibResult::TooLarge;  // too large for this process: a failure like any other
 }
 
+const char* DibResultText(DibResult result) {
+  switch (result) {
+    case DibResult::Ok: return "ok";
+    case DibResult::Truncated: return "truncated";
+    case DibResult::BadHeader: return "bad header";
+    case DibResult::Unsupported: return "unsupported form";
+    case DibResult::TooLarge: return "too large";
+  }
+  return "unknown result";
+}
+
 bool DibIsBmpFile(const uint8_t* data, size_t size) {
   return data && size >= 6 && data[0] == 'B' && data[1] == 'M' && U32(data + 2) == size;
 }
 
-DibResult DibReadBmpFile(const uint8_t* data, size_t size, DibImage* out) try {
+DibResult DibReadBmpFile(const uint8_t* data, size_t size, DibImage* out, DibSizeField sizeField) try {
   if (!data || size < 14 + 12) return DibResult::Truncated;
-  if (!DibIsBmpFile(data, size)) return DibResult::BadHeader;
+  if (sizeField == DibSizeField::Ignored ? data[0] != 'B' || data[1] != 'M' : !DibIsBmpFile(data, size))
+    return DibResult::BadHeader;
   const uint32_t bitsOffset = U32(data + 10);
   Layout l;
   size_t tableEnd = 0;
