@@ -2,16 +2,11 @@
 
 #include <windows.h>
 
-#include <cstdio>
-#include <cstring>
+#include "folders_win.h"
 
 std::string ReadGpuSetting() {
-  char exe[MAX_PATH] = "";
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  if (char* slash = std::strrchr(exe, '\\')) *slash = '\0';
-  char path[MAX_PATH];
-  std::snprintf(path, sizeof path, "%s\\setting.ini", exe);
+  const std::string path = winfx::ProgramFolder() + "\\setting.ini";
   char value[64] = "";
-  GetPrivateProfileStringA("Settings", "GPU", "0", value, sizeof value, path);
+  GetPrivateProfileStringA("Settings", "GPU", "0", value, sizeof value, path.c_str());
   return value;
 }

@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "engine/cef_api.h"
+#include "folders_win.h"
 #include "pane_host_win.h"
 #include "simple_app.h"
 #include "simple_handler.h"
@@ -49,12 +50,7 @@ int CWebpane::Initialize(HINSTANCE hInstance) {
   CefMainArgs main_args(hInstance);
 
   CefSettings settings;
-  wchar_t exe[MAX_PATH] = L"";
-  GetModuleFileNameW(nullptr, exe, MAX_PATH);
-  if (wchar_t* slash = std::wcsrchr(exe, L'\\')) *slash = L'\0';
-  wchar_t subprocess[MAX_PATH];
-  if (std::swprintf(subprocess, MAX_PATH, L"%ls\\cefsimple.exe", exe) < 0) return 0;  // path too long
-  settings.browser_subprocess_path = subprocess;
+  settings.browser_subprocess_path = winfx::ProgramFolderW() + L"\\cefsimple.exe";
 
   wchar_t profile[MAX_PATH] = L"";
   if (SHGetSpecialFolderPathW(nullptr, profile, CSIDL_PROFILE, FALSE)) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "folders_win.h"
 #include "log_file.h"
 #include "well_proxy_names.h"
 #include "well_proxy_socket_win.h"
@@ -18,8 +19,6 @@
 CLogFile g_logFile("proxy_connect_bench.log");
 
 namespace {
-
-const char kProxyKey[] = "Software\\Qorvan\\Game\\Share\\Proxy";
 
 int Port(const char* name) {
   const char* v = std::getenv((std::string("TESS_") + name + "_PORT").c_str());
@@ -33,7 +32,7 @@ std::string Env(const char* name) {
 
 void SetSocks(bool on, int port, const std::string& user, const std::string& password) {
   HKEY key;
-  RegCreateKeyExA(HKEY_CURRENT_USER, kProxyKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+  RegCreateKeyExA(HKEY_CURRENT_USER, winfx::kSharedProxyKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
   auto dword = [&](const char* n, DWORD v) { RegSetValueExA(key, n, 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4); };
   auto str = [&](const char* n, const std::string& v) {
     RegSetValueExA(key, n, 0, REG_SZ, reinterpret_cast<const BYTE*>(v.c_str()), static_cast<DWORD>(v.size() + 1));

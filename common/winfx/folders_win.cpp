@@ -8,22 +8,33 @@
 
 namespace winfx {
 
-std::string ProgramFile() {
-  // A full buffer means the path was cut: grow until it fits (long paths reach 32767).
+namespace {
+
+// A full buffer means the path was cut: grow until it fits (long paths reach 32767).
+template <typename Char, typename Get>
+std::basic_string<Char> ModuleFile(Get get) {
   for (DWORD size = MAX_PATH; size <= 32768; size *= 2) {
-    std::vector<char> path(size);
-    const DWORD n = GetModuleFileNameA(nullptr, path.data(), size);
-    if (n == 0) return "";
-    if (n < size) return std::string(path.data(), n);
+    std::vector<Char> path(size);
+    const DWORD n = get(nullptr, path.data(), size);
+    if (n == 0) return {};
+    if (n < size) return std::basic_string<Char>(path.data(), n);
   }
-  return "";
+  return {};
 }
 
-std::string ProgramFolder() {
-  std::string path = ProgramFile();
-  const size_t cut = path.find_last_of("\\/:");
-  return cut == std::string::npos ? std::string() : path.substr(0, cut);
+template <typename Char>
+std::basic_string<Char> FolderOf(const std::basic_string<Char>& path) {
+  const Char separators[] = {'\\', '/', ':', 0};
+  const size_t cut = path.find_last_of(separators);
+  return cut == std::basic_string<Char>::npos ? std::basic_string<Char>() : path.substr(0, cut);
 }
+
+}  // namespace
+
+std::string ProgramFile() { return ModuleFile<char>(GetModuleFileNameA); }
+std::string ProgramFolder() { return FolderOf(ProgramFile()); }
+std::wstring ProgramFileW() { return ModuleFile<wchar_t>(GetModuleFileNameW); }
+std::wstring ProgramFolderW() { return FolderOf(ProgramFileW()); }
 
 std::string SharedFolder() {
   RegKey key;

@@ -16,6 +16,9 @@ constexpr char kSharedProxyKey[] = WINFX_SHARED_KEY "\\Proxy";
 std::string ProgramFile();
 // The folder of the running program: its file cut at the last '\', '/' or ':' (no separator at the end).
 std::string ProgramFolder();
+// The same in UTF-16, for wide calls: names outside the ANSI code page stay whole.
+std::wstring ProgramFileW();
+std::wstring ProgramFolderW();
 // "Path" of the shared key (at most 260 bytes with its terminator), "" when the key or value is missing.
 std::string SharedFolder();
 

@@ -154,6 +154,9 @@ TEST(Folders, ProgramFileAndFolderNameThisProgramWhole) {
   EXPECT_EQ(folder + "\\winfx_win_test.exe", file);
   EXPECT_NE('\\', folder.back());
   EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(file.c_str()));
+  const std::wstring fileW = winfx::ProgramFileW(), folderW = winfx::ProgramFolderW();
+  EXPECT_EQ(folderW + L"\\winfx_win_test.exe", fileW);
+  EXPECT_EQ(folder.size(), folderW.size());  // an ASCII build folder: the same characters
 }
 
 TEST(Folders, SharedFolderIsPathOfTheSharedKey) {
