@@ -20,6 +20,20 @@ def winpath(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
+def stand_in_browser(work, env):
+    """Wine hands "open" of a web address to winebrowser, which runs xdg-open from PATH: puts a
+    stand-in first on env's PATH that appends each address to a file in `work` instead of
+    opening anything. Returns that file's Linux path."""
+    bindir = os.path.join(work, "bin")
+    os.mkdir(bindir)
+    opened = os.path.join(work, "opened.txt")
+    with open(os.path.join(bindir, "xdg-open"), "w") as f:
+        f.write('#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s"\n' % opened)
+    os.chmod(os.path.join(bindir, "xdg-open"), 0o755)
+    env["PATH"] = bindir + os.pathsep + env.get("PATH", "")
+    return opened
+
+
 # Output goes to files, never pipes: a Wine helper process (explorer, services) started on
 # demand inherits the output handles of whoever triggered it and would hold a pipe open.
 class Started:

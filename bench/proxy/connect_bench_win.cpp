@@ -13,22 +13,13 @@
 
 #include "folders_win.h"
 #include "log_file.h"
+#include "peer_env.h"
 #include "well_proxy_names.h"
 #include "well_proxy_socket_win.h"
 
 CLogFile g_logFile("proxy_connect_bench.log");
 
 namespace {
-
-int Port(const char* name) {
-  const char* v = std::getenv((std::string("TESS_") + name + "_PORT").c_str());
-  return v ? std::atoi(v) : 0;
-}
-
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
 
 void SetSocks(bool on, int port, const std::string& user, const std::string& password) {
   HKEY key;
@@ -52,7 +43,7 @@ void SetSocks(bool on, int port, const std::string& user, const std::string& pas
 }
 
 bool ConnectAndGreet(CQVSocket& socket) {
-  if (!socket.ConnectServer("127.0.0.1", Port("GAME"), 0)) return false;
+  if (!socket.ConnectServer("127.0.0.1", PeerPort("GAME"), 0)) return false;
   char greeting[6];
   const bool ok = socket.ReceiveExact(greeting, sizeof greeting) != 0;
   socket.Close();
@@ -83,7 +74,7 @@ void Measure(const char* name, int rounds, const std::function<bool()>& once) {
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 100;
-  if (!Port("GAME")) {
+  if (!PeerPort("GAME")) {
     std::fprintf(stderr, "run through tests/proxy_peers.py\n");
     return 2;
   }
@@ -93,12 +84,12 @@ int main(int argc, char** argv) {
     CQVSocket s;
     return ConnectAndGreet(s);
   });
-  SetSocks(true, Port("DANTE"), "", "");
+  SetSocks(true, PeerPort("DANTE"), "", "");
   Measure("SOCKS5 no auth (dante)", rounds, [] {
     CQVSocket s;
     return ConnectAndGreet(s);
   });
-  SetSocks(true, Port("SOCKS5_AUTH"), Env("TESS_PROXY_USER"), Env("TESS_PROXY_PASS"));
+  SetSocks(true, PeerPort("SOCKS5_AUTH"), PeerEnv("TESS_PROXY_USER"), PeerEnv("TESS_PROXY_PASS"));
   Measure("SOCKS5 user/password (microsocks)", rounds, [] {
     CQVSocket s;
     return ConnectAndGreet(s);
@@ -109,7 +100,7 @@ int main(int argc, char** argv) {
   GetTempPathA(sizeof temp, temp);
   const std::string share = std::string(temp) + "tess_relay_bench\\";
   CreateDirectoryA(share.c_str(), nullptr);
-  const std::string game = std::to_string(Port("GAME"));
+  const std::string game = std::to_string(PeerPort("GAME"));
   FILE* f = std::fopen((share + "langrsc.ini").c_str(), "w");
   std::fprintf(f, "[WellProxy]\n1=127.0.0.1;%s\n", game.c_str());
   std::fclose(f);
@@ -118,16 +109,16 @@ int main(int argc, char** argv) {
   std::fclose(f);
   WellProxySettings settings;
   settings.shareFolder = share;
-  settings.relayPort = Port("SOCKS5_AUTH");
-  settings.wellUser = Env("TESS_PROXY_USER");
-  settings.wellPwd = Env("TESS_PROXY_PASS");
+  settings.relayPort = PeerPort("SOCKS5_AUTH");
+  settings.wellUser = PeerEnv("TESS_PROXY_USER");
+  settings.wellPwd = PeerEnv("TESS_PROXY_PASS");
   Measure("relay route (microsocks as relay)", rounds, [&] {
     CWellProxySocket s(settings);
     return ConnectAndGreet(s);
   });
   // dante sends its reply and the target's first bytes without the Nagle wait microsocks
   // runs into (reply and greeting written separately, then the client's delayed ACK).
-  settings.relayPort = Port("DANTE");
+  settings.relayPort = PeerPort("DANTE");
   settings.wellUser.clear();
   settings.wellPwd.clear();
   Measure("relay route (dante as relay)", rounds, [&] {

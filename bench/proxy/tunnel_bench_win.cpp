@@ -14,16 +14,12 @@
 
 #include "folders_win.h"
 #include "log_file.h"
+#include "peer_env.h"
 #include "qv_socket_win.h"
 
 CLogFile g_logFile("http_tunnel_bench.log");
 
 namespace {
-
-int Port(const char* name) {
-  const char* v = std::getenv((std::string("TESS_") + name + "_PORT").c_str());
-  return v ? std::atoi(v) : 0;
-}
 
 // type < 0: no tunnel.
 void SetTunnel(int type, int server, int httpProxy) {
@@ -63,7 +59,7 @@ double Median(std::vector<double> v) {
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 30;
   const int trips = 200;
-  if (!Port("GAME")) {
+  if (!PeerPort("GAME")) {
     std::printf("run through tests/proxy_peers.py\n");
     return 2;
   }
@@ -73,9 +69,9 @@ int main(int argc, char** argv) {
     int type, server, proxy;
   } routes[] = {
       {"direct", -1, 0, 0},
-      {"CONNECT through tinyproxy", 2, Port("TUNNEL"), Port("HTTP")},
-      {"GET/POST to the tunnel server", 0, Port("TUNNEL"), 0},
-      {"GET/POST through tinyproxy", 2, Port("TUNNEL"), Port("HTTP_NOCONNECT")},
+      {"CONNECT through tinyproxy", 2, PeerPort("TUNNEL"), PeerPort("HTTP")},
+      {"GET/POST to the tunnel server", 0, PeerPort("TUNNEL"), 0},
+      {"GET/POST through tinyproxy", 2, PeerPort("TUNNEL"), PeerPort("HTTP_NOCONNECT")},
   };
   std::printf("%-32s %12s %14s   (medians; %d connects, %d round trips)\n", "route", "connect ms", "round trip ms",
               rounds, trips);
@@ -89,7 +85,7 @@ int main(int argc, char** argv) {
       char greeting[6];
       LARGE_INTEGER t0, t1;
       QueryPerformanceCounter(&t0);
-      if (!s.ConnectServer("127.0.0.1", Port("GAME"), 0) || !s.ReceiveExact(greeting, 6)) {
+      if (!s.ConnectServer("127.0.0.1", PeerPort("GAME"), 0) || !s.ReceiveExact(greeting, 6)) {
         ++failures;
         continue;
       }

@@ -14,16 +14,17 @@ import os
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..", "..")
 sys.path.insert(0, os.path.join(ROOT, "tests"))
 sys.path.insert(0, os.path.join(HERE, ".."))
-sys.path.insert(0, os.path.join(ROOT, "webpane", "bench"))
+sys.path.insert(0, os.path.join(ROOT, "bench"))
+import chromium_alone  # noqa: E402
 import wintest  # noqa: E402
 import frame_wine_test as ft  # noqa: E402
-import run_bench  # noqa: E402
 
 
 def client_run():
@@ -55,50 +56,11 @@ def client_run():
         run.close()
 
 
-def above_ten(fd):
-    moved = run_bench.fcntl.fcntl(fd, run_bench.fcntl.F_DUPFD, 10)
-    os.close(fd)
-    return moved
-
-
-def chromium_alone(url):
-    profile = run_bench.tempfile.mkdtemp(prefix="frame-bench-chromium-")
-    cmd_r, cmd_w = os.pipe()
-    out_r, out_w = os.pipe()
-    cmd_r, out_w = above_ten(cmd_r), above_ten(out_w)  # clear of 3 and 4, which they become
-    t0 = time.time()
-    # Chromium reads its DevTools pipe on descriptors 3 and 4 (bash: ours may be above 9).
-    proc = subprocess.Popen(["/bin/bash", "-c", 'exec "$@" 3<&%d 4>&%d %d<&- %d>&-' % (cmd_r, out_w, cmd_r, out_w),
-                             "sh", run_bench.CHROMIUM] + run_bench.FLAGS + ["--user-data-dir=" + profile,
-                                                                            "about:blank"],
-                            pass_fds=(cmd_r, out_w), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(cmd_r)
-    os.close(out_w)
-    try:
-        dt = run_bench.DevTools(cmd_w, out_r)
-        target = dt.call("Target.createTarget", {"url": "about:blank"})["targetId"]
-        session = dt.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
-        dt.call("Page.enable", session=session)
-        dt.call("Emulation.setDeviceMetricsOverride",
-                {"width": 1024, "height": 740, "deviceScaleFactor": 1, "mobile": False}, session)
-        dt.call("Page.startScreencast", {"format": "jpeg", "quality": 85, "maxWidth": 1024, "maxHeight": 740},
-                session)
-        dt.send("Page.navigate", {"url": url}, session)
-        loaded = False
-        while True:
-            m = dt.receive()
-            if m.get("method") == "Page.loadEventFired":
-                loaded = True
-            elif m.get("method") == "Page.screencastFrame":
-                dt.send("Page.screencastFrameAck", {"sessionId": m["params"]["sessionId"]}, session)
-                if loaded:
-                    return time.time() - t0
-    finally:
-        os.close(cmd_w)
-        os.close(out_r)
-        proc.terminate()
-        proc.wait()
-        subprocess.call(["rm", "-rf", profile])
+def chromium_alone_once(url):
+    """Process start to the first frame after the page's load event, in seconds."""
+    with chromium_alone.ChromiumAlone(1024, 740, "frame-bench-chromium-") as c:
+        c.frame_after_load(url)
+        return time.time() - c.t0
 
 
 def main():
@@ -114,11 +76,11 @@ def main():
 
 
 def chromium_figures(runs):
-    page = ft.GamePage(run_bench.tempfile.mkdtemp(prefix="frame-bench-page-"))
+    page = ft.GamePage(tempfile.mkdtemp(prefix="frame-bench-page-"))
     url = ("http://127.0.0.1:%d/table.html?user=%%E5%%BC%%A0+%%E4%%B8%%89&ticket=TK&ip=127.0.0.1&room=r&port=6000"
            "&table=12&seat=0&sex=1&cpu=1" % page.port)
     try:
-        return [chromium_alone(url) for _ in range(runs)]
+        return [chromium_alone_once(url) for _ in range(runs)]
     finally:
         page.stop()
 

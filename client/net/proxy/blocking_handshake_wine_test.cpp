@@ -3,23 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "http_connect.h"
+#include "peer_env.h"
 #include "socks.h"
 
 namespace {
-
-int Port(const char* name) {
-  const char* v = std::getenv((std::string("TESS_") + name + "_PORT").c_str());
-  return v ? std::atoi(v) : 0;
-}
-
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
 
 const std::string kGreeting("GAME\x01\x02", 6);
 
@@ -48,12 +38,12 @@ class WinsockPeerTest : public ::testing::Test {
     WSAStartup(MAKEWORD(2, 2), &data);
   }
   void SetUp() override {
-    if (!Port("GAME")) GTEST_SKIP() << "run through tests/proxy_peers.py";
+    if (!PeerPort("GAME")) GTEST_SKIP() << "run through tests/proxy_peers.py";
   }
 };
 
 TEST_F(WinsockPeerTest, HttpConnectWithAndWithoutBasicAuthorisation) {
-  const std::string good = BasicAuthorizationLine(Env("TESS_PROXY_USER"), Env("TESS_PROXY_PASS"));
+  const std::string good = BasicAuthorizationLine(PeerEnv("TESS_PROXY_USER"), PeerEnv("TESS_PROXY_PASS"));
   struct {
     const char* peer;
     std::string auth;
@@ -62,12 +52,12 @@ TEST_F(WinsockPeerTest, HttpConnectWithAndWithoutBasicAuthorisation) {
       {"HTTP", "", nullptr},
       {"HTTP_AUTH", good, nullptr},
       {"HTTP_AUTH", "", "answered 407"},
-      {"HTTP_AUTH", BasicAuthorizationLine(Env("TESS_PROXY_USER"), "bad"), "answered 401"},
+      {"HTTP_AUTH", BasicAuthorizationLine(PeerEnv("TESS_PROXY_USER"), "bad"), "answered 401"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(std::string(c.peer) + " " + c.auth);
     BlockingOutcome outcome;
-    SOCKET s = OpenHttpConnectTunnel("127.0.0.1", Port(c.peer), "127.0.0.1", Port("GAME"), c.auth, 60, &outcome);
+    SOCKET s = OpenHttpConnectTunnel("127.0.0.1", PeerPort(c.peer), "127.0.0.1", PeerPort("GAME"), c.auth, 60, &outcome);
     if (!c.cause) {
       ASSERT_NE(INVALID_SOCKET, s) << outcome.cause;
       EXPECT_EQ(kGreeting + "|ping", GreetingAndEcho(s));
@@ -86,18 +76,18 @@ TEST_F(WinsockPeerTest, SocksMachinesOverWinsock) {
     std::unique_ptr<Handshake> handshake;
     bool ok;
   } cases[] = {
-      {"SOCKS4A", MakeSocks4Handshake("localhost", Port("GAME"), 0, "winuser"), true},
-      {"DANTE", MakeSocks5Handshake("127.0.0.1", Port("GAME"), 0, "", ""), true},
-      {"SOCKS5_AUTH", MakeSocks5Handshake("127.0.0.1", Port("GAME"), 0, Env("TESS_PROXY_USER"), Env("TESS_PROXY_PASS")),
+      {"SOCKS4A", MakeSocks4Handshake("localhost", PeerPort("GAME"), 0, "winuser"), true},
+      {"DANTE", MakeSocks5Handshake("127.0.0.1", PeerPort("GAME"), 0, "", ""), true},
+      {"SOCKS5_AUTH", MakeSocks5Handshake("127.0.0.1", PeerPort("GAME"), 0, PeerEnv("TESS_PROXY_USER"), PeerEnv("TESS_PROXY_PASS")),
        true},
-      {"SOCKS5_AUTH", MakeSocks5Handshake("127.0.0.1", Port("GAME"), 0, Env("TESS_PROXY_USER"), "bad"), false},
+      {"SOCKS5_AUTH", MakeSocks5Handshake("127.0.0.1", PeerPort("GAME"), 0, PeerEnv("TESS_PROXY_USER"), "bad"), false},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.peer);
     SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     sockaddr_in proxy{};
     proxy.sin_family = AF_INET;
-    proxy.sin_port = htons(static_cast<u_short>(Port(c.peer)));
+    proxy.sin_port = htons(static_cast<u_short>(PeerPort(c.peer)));
     proxy.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(0, connect(s, reinterpret_cast<sockaddr*>(&proxy), sizeof proxy));
     BlockingOutcome outcome = RunHandshakeBlocking(s, *c.handshake, 30);

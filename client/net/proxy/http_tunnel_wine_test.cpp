@@ -1,63 +1,24 @@
 // The HTTP tunnel of the real socket under Wine: straight to the tunnel server stand-in
 // (tools/tunnel) and through real tinyproxy (CONNECT, Basic authorisation, CONNECT refused
 // so that the GET/POST pair goes through the proxy). tests/proxy_peers.py starts the peers.
-#include <windows.h>
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "folders_win.h"
 #include "log_file.h"
-#include "qv_socket_win.h"
+#include "socket_peer_test_win.h"
 
 CLogFile g_logFile("http_tunnel_wine_test.log");
 
 namespace {
 
-const char kProxyKey[] = "Software\\Qorvan\\Game\\Share\\Proxy";
 const char kInternetKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
-const std::string kGreeting("GAME\x01\x02", 6);
-
-int Port(const std::string& name) {
-  const char* v = std::getenv(("TESS_" + name + "_PORT").c_str());
-  return v ? std::atoi(v) : 0;
-}
-
-std::string Env(const std::string& name) {
-  const char* v = std::getenv(name.c_str());
-  return v ? v : "";
-}
-
-std::string ReadFile(const std::string& unixPath) {
-  std::string path = "Z:" + unixPath;
-  for (char& c : path) if (c == '/') c = '\\';
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class Key {
- public:
-  explicit Key(const char* path) { RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr); }
-  ~Key() { RegCloseKey(key_); }
-  void Dword(const char* name, DWORD v) { RegSetValueExA(key_, name, 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4); }
-  void String(const char* name, const std::string& v) {
-    RegSetValueExA(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(v.c_str()), static_cast<DWORD>(v.size() + 1));
-  }
-  void Delete(const char* name) { RegDeleteValueA(key_, name); }
-
- private:
-  HKEY key_ = nullptr;
-};
 
 // The tunnel settings of one case; removed afterwards.
 struct TunnelSettings {
-  Key proxy{kProxyKey};
-  Key internet{kInternetKey};
+  CaseValues proxy{winfx::kSharedProxyKey,
+                   {"ProxyEnable", "SocksVersion", "HttpProxyType", "TransServer", "TransServerPort",
+                    "HttpProxyServer", "HttpProxyPort", "HttpProxyUser", "HttpProxyPass"}};
+  CaseValues internet{kInternetKey, {"ProxyEnable", "ProxyServer"}};
   TunnelSettings(int type, int server, int httpProxy, const std::string& user = "", const std::string& pass = "") {
     proxy.Dword("ProxyEnable", 1);
     proxy.Dword("SocksVersion", 1);
@@ -77,34 +38,15 @@ struct TunnelSettings {
       proxy.String("HttpProxyPass", pass);
     }
   }
-  ~TunnelSettings() {
-    for (const char* name : {"ProxyEnable", "SocksVersion", "HttpProxyType", "TransServer", "TransServerPort",
-                             "HttpProxyServer", "HttpProxyPort", "HttpProxyUser", "HttpProxyPass"})
-      proxy.Delete(name);
-    internet.Delete("ProxyEnable");
-    internet.Delete("ProxyServer");
-  }
 };
 
-std::string GreetingAndEcho(CQVSocket& s) {
-  std::string got(kGreeting.size(), '\0');
-  if (!s.ReceiveExact(&got[0], static_cast<int>(got.size()))) return "<no greeting>";
-  if (s.Send("ping", 4) != 4) return "<send failed>";
-  std::string echo(4, '\0');
-  if (!s.ReceiveExact(&echo[0], 4)) return "<no echo>";
-  return got + "|" + echo;
-}
-
-class TunnelTest : public ::testing::Test {
+class TunnelTest : public PeerTest {
  protected:
-  static void SetUpTestSuite() { CQVSocket::SocketInit(); }
-  void SetUp() override {
-    if (!Port("TUNNEL")) GTEST_SKIP() << "run through tests/proxy_peers.py";
-  }
+  TunnelTest() : PeerTest("TUNNEL") {}
 };
 
 TEST_F(TunnelTest, EachRouteCarriesTheStream) {
-  const std::string user = Env("TESS_PROXY_USER"), pass = Env("TESS_PROXY_PASS");
+  const std::string user = PeerEnv("TESS_PROXY_USER"), pass = PeerEnv("TESS_PROXY_PASS");
   struct {
     const char* what;
     int type;
@@ -133,10 +75,10 @@ TEST_F(TunnelTest, EachRouteCarriesTheStream) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TunnelSettings settings(c.type, Port(c.server), *c.proxy ? Port(c.proxy) : 0, c.user, c.pass);
+    TunnelSettings settings(c.type, PeerPort(c.server), *c.proxy ? PeerPort(c.proxy) : 0, c.user, c.pass);
     CQVSocket socket;
     socket.allowTunnel = true;
-    const int ok = socket.ConnectServer("127.0.0.1", Port("GAME"), 0);
+    const int ok = socket.ConnectServer("127.0.0.1", PeerPort("GAME"), 0);
     ASSERT_EQ(c.ok, ok) << socket.lastError;
     if (ok) {
       ASSERT_NE(nullptr, socket.tunnel());
@@ -154,16 +96,16 @@ TEST_F(TunnelTest, EachRouteCarriesTheStream) {
 // The route header goes into the next GET only, never into the POST.
 TEST_F(TunnelTest, RouteHeaderInTheNextGetOnly) {
   {
-    TunnelSettings settings(0, Port("TUNNEL_R3"), 0);
+    TunnelSettings settings(0, PeerPort("TUNNEL_R3"), 0);
     CQVSocket socket;
     socket.allowTunnel = true;
-    ASSERT_EQ(1, socket.ConnectServer("127.0.0.1", Port("GAME"), 0)) << socket.lastError;
+    ASSERT_EQ(1, socket.ConnectServer("127.0.0.1", PeerPort("GAME"), 0)) << socket.lastError;
     EXPECT_EQ(kGreeting + "|ping", GreetingAndEcho(socket));
   }
   std::string log;
   for (int i = 0; i < 200 && log.find("POST") == std::string::npos; ++i) {
     Sleep(10);
-    log = ReadFile(Env("TESS_TUNNEL_R3_LOG"));
+    log = PeerLog("TUNNEL_R3");
   }
   EXPECT_NE(std::string::npos, log.find("GET route=none serial=none\nGET route=hop1 serial=none\n"
                                         "GET route=hop2 serial=none\nGET route=hop3 serial=none\n"
@@ -173,9 +115,9 @@ TEST_F(TunnelTest, RouteHeaderInTheNextGetOnly) {
 
 // A plain socket never tunnels: the settings leave it on the direct route.
 TEST_F(TunnelTest, PlainSocketIgnoresTheTunnel) {
-  TunnelSettings settings(0, Port("TUNNEL_REFUSE"), 0);
+  TunnelSettings settings(0, PeerPort("TUNNEL_REFUSE"), 0);
   CQVSocket socket;
-  ASSERT_EQ(1, socket.ConnectServer("127.0.0.1", Port("GAME"), 0)) << socket.lastError;
+  ASSERT_EQ(1, socket.ConnectServer("127.0.0.1", PeerPort("GAME"), 0)) << socket.lastError;
   EXPECT_EQ(nullptr, socket.tunnel());
   EXPECT_EQ(kGreeting + "|ping", GreetingAndEcho(socket));
 }

@@ -9,28 +9,11 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "handshake.h"
-
-// Port and log of a peer started by tests/proxy_peers.py ("SOCKS4A" -> TESS_SOCKS4A_PORT).
-inline int PeerPort(const char* name) {
-  const char* value = std::getenv((std::string("TESS_") + name + "_PORT").c_str());
-  return value ? std::atoi(value) : 0;
-}
-
-inline std::string PeerLog(const char* name) {
-  const char* path = std::getenv((std::string("TESS_") + name + "_LOG").c_str());
-  if (!path) return std::string();
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+#include "peer_env.h"
 
 class Fd {
  public:

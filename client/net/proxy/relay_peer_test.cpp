@@ -8,29 +8,12 @@
 #include <map>
 #include <sstream>
 
+#include "map_well_proxy_files.h"
 #include "posix_peer.h"
 #include "well_proxy_names.h"
 #include "well_proxy_route.h"
 
 namespace {
-
-class MapFiles : public WellProxyFiles {
- public:
-  std::map<std::string, std::string> lang;
-  std::map<std::pair<std::string, std::string>, std::string> dat;
-  std::optional<std::string> LangRscWellProxy(const std::string& key) override {
-    auto it = lang.find(key);
-    return it == lang.end() ? std::nullopt : std::optional<std::string>(it->second);
-  }
-  std::optional<std::string> Dat(const std::string& section, const std::string& key) override {
-    auto it = dat.find({section, key});
-    return it == dat.end() ? std::nullopt : std::optional<std::string>(it->second);
-  }
-  bool WriteDat(const std::string& section, const std::string& key, const std::string& value) override {
-    dat[{section, key}] = value;
-    return true;
-  }
-};
 
 // The socket's part, with blocking POSIX calls.
 class PosixConnection : public RelayConnection {
@@ -98,7 +81,7 @@ class RelayPeerTest : public ::testing::Test {
   static constexpr const char* kLog = "relay_peer_test.log";
   GreetingEchoServer game_{kGreetingText};
   WellProxySettings settings_;
-  MapFiles files_;
+  MapWellProxyFiles files_;
   PosixConnection connection_;
 };
 

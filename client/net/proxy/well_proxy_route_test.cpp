@@ -9,27 +9,12 @@
 #include <set>
 
 #include "handshake_driver.h"
+#include "map_well_proxy_files.h"
 #include "well_proxy_names.h"
 
 namespace {
 
-class MapFiles : public WellProxyFiles {
- public:
-  std::map<std::string, std::string> lang;                           // [WellProxy] of the language file
-  std::map<std::pair<std::string, std::string>, std::string> dat;    // names as in the file
-  std::optional<std::string> LangRscWellProxy(const std::string& key) override {
-    auto it = lang.find(key);
-    return it == lang.end() ? std::nullopt : std::optional<std::string>(it->second);
-  }
-  std::optional<std::string> Dat(const std::string& section, const std::string& key) override {
-    auto it = dat.find({section, key});
-    return it == dat.end() ? std::nullopt : std::optional<std::string>(it->second);
-  }
-  bool WriteDat(const std::string& section, const std::string& key, const std::string& value) override {
-    dat[{section, key}] = value;
-    return true;
-  }
-};
+using MapFiles = MapWellProxyFiles;  // short: the case table names it often
 
 // A socket stand-in: connects succeed or fail by "host:port", the relay handshake is run
 // against a scripted SOCKS5 peer, and every call is recorded.

@@ -2,92 +2,37 @@
 // the user's SOCKS proxy as the registry names it, and the relay route of CWellProxySocket.
 #include "well_proxy_socket_win.h"
 
-#include <windows.h>
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
-#include "socks_settings_win.h"
+#include "folders_win.h"
 #include "log_file.h"
+#include "socket_peer_test_win.h"
+#include "socks_settings_win.h"
 #include "well_proxy_names.h"
 
 CLogFile g_logFile("well_proxy_socket_wine_test.log");
 
 namespace {
 
-const char kProxyKey[] = "Software\\Qorvan\\Game\\Share\\Proxy";
-const std::string kGreeting("GAME\x01\x02", 6);
-
-int Port(const char* name) {
-  const char* v = std::getenv((std::string("TESS_") + name + "_PORT").c_str());
-  return v ? std::atoi(v) : 0;
-}
-
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// A Unix path from the environment as Wine's Z: drive shows it.
-std::string WinePath(const std::string& unix) {
-  std::string path = "Z:" + unix;
-  for (char& c : path) if (c == '/') c = '\\';
-  return path;
-}
-
 // The user's proxy settings for one test; deleted afterwards.
 class ProxyRegistry {
  public:
-  ProxyRegistry() { RegCreateKeyExA(HKEY_CURRENT_USER, kProxyKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr); }
-  ~ProxyRegistry() {
-    for (const char* name : {"ProxyEnable", "SocksVersion", "SocksServer", "SocksPort", "UserName", "Password"})
-      RegDeleteValueA(key_, name);
-    RegCloseKey(key_);
-  }
   void Socks(int version, int port, const std::string& user = "", const std::string& password = "") {
-    Dword("ProxyEnable", 1);
-    Dword("SocksVersion", version);
-    String("SocksServer", "127.0.0.1");
-    Dword("SocksPort", port);
-    String("UserName", user);
-    String("Password", password);
+    values_.Dword("ProxyEnable", 1);
+    values_.Dword("SocksVersion", version);
+    values_.String("SocksServer", "127.0.0.1");
+    values_.Dword("SocksPort", port);
+    values_.String("UserName", user);
+    values_.String("Password", password);
   }
 
  private:
-  void Dword(const char* name, DWORD v) { RegSetValueExA(key_, name, 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4); }
-  void String(const char* name, const std::string& v) {
-    RegSetValueExA(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(v.c_str()), static_cast<DWORD>(v.size() + 1));
-  }
-  HKEY key_ = nullptr;
+  CaseValues values_{winfx::kSharedProxyKey,
+                     {"ProxyEnable", "SocksVersion", "SocksServer", "SocksPort", "UserName", "Password"}};
 };
 
-std::string GreetingAndEcho(CQVSocket& s) {
-  std::string got(kGreeting.size(), '\0');
-  if (!s.ReceiveExact(&got[0], static_cast<int>(got.size()))) return "<no greeting>";
-  if (s.Send("ping", 4) != 4) return "<send failed>";
-  std::string echo(4, '\0');
-  if (!s.ReceiveExact(&echo[0], 4)) return "<no echo>";
-  return got + "|" + echo;
-}
-
-class SocketPeerTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { CQVSocket::SocketInit(); }
-  void SetUp() override {
-    if (!Port("GAME")) GTEST_SKIP() << "run through tests/proxy_peers.py";
-  }
-};
+using SocketPeerTest = PeerTest;
 
 // A loopback port nobody listens on: bound once, then let go.
 int ClosedPort() {
@@ -112,18 +57,18 @@ TEST_F(SocketPeerTest, UserSocksProxyFromTheRegistry) {
     int lastError;  // 0: connects
     int target;
   } cases[] = {
-      {"SOCKS5 without authentication", 5, "DANTE", "", "", 0, Port("GAME")},
-      {"SOCKS5 user/password", 5, "SOCKS5_AUTH", Env("TESS_PROXY_USER"), Env("TESS_PROXY_PASS"), 0, Port("GAME")},
-      {"SOCKS5 wrong password", 5, "SOCKS5_AUTH", Env("TESS_PROXY_USER"), "wrong", 10202, Port("GAME")},
+      {"SOCKS5 without authentication", 5, "DANTE", "", "", 0, PeerPort("GAME")},
+      {"SOCKS5 user/password", 5, "SOCKS5_AUTH", PeerEnv("TESS_PROXY_USER"), PeerEnv("TESS_PROXY_PASS"), 0, PeerPort("GAME")},
+      {"SOCKS5 wrong password", 5, "SOCKS5_AUTH", PeerEnv("TESS_PROXY_USER"), "wrong", 10202, PeerPort("GAME")},
       {"SOCKS5 refused connect", 5, "DANTE", "", "", 10202, closed},
-      {"SOCKS4", 4, "SOCKS4A", "", "", 0, Port("GAME")},
+      {"SOCKS4", 4, "SOCKS4A", "", "", 0, PeerPort("GAME")},
       {"SOCKS4 refused connect", 4, "SOCKS4A", "", "", 10202, closed},
-      {"SOCKS4 to SOCKS5-only proxy", 4, "SOCKS5_AUTH", "", "", 10202, Port("GAME")},
+      {"SOCKS4 to SOCKS5-only proxy", 4, "SOCKS5_AUTH", "", "", 10202, PeerPort("GAME")},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
     ProxyRegistry registry;
-    registry.Socks(c.version, Port(c.peer), c.user, c.password);
+    registry.Socks(c.version, PeerPort(c.peer), c.user, c.password);
     CQVSocket socket;
     const int ok = socket.ConnectServer("127.0.0.1", c.target, 0);
     if (c.lastError == 0) {
@@ -141,21 +86,21 @@ TEST_F(SocketPeerTest, UnreachableProxyGives10201) {
   ProxyRegistry registry;
   registry.Socks(5, ClosedPort());
   CQVSocket socket;
-  EXPECT_EQ(0, socket.ConnectServer("127.0.0.1", Port("GAME"), 0));
+  EXPECT_EQ(0, socket.ConnectServer("127.0.0.1", PeerPort("GAME"), 0));
   EXPECT_EQ(10201, socket.lastError);
 }
 
 TEST_F(SocketPeerTest, Socks4ToANameSendsTheLogonName) {
   ProxyRegistry registry;
-  registry.Socks(4, Port("SOCKS4A"));
+  registry.Socks(4, PeerPort("SOCKS4A"));
   CQVSocket socket;
-  ASSERT_EQ(1, socket.ConnectServer("localhost", Port("GAME"), 0)) << socket.lastError;
+  ASSERT_EQ(1, socket.ConnectServer("localhost", PeerPort("GAME"), 0)) << socket.lastError;
   EXPECT_EQ(kGreeting + "|ping", GreetingAndEcho(socket));
   const std::string expected = "(user b'" + LogonUserName() + "') authorized";
   std::string log;
   for (int i = 0; i < 200 && log.find(expected) == std::string::npos; ++i) {
     Sleep(10);
-    log = ReadFile(WinePath(Env("TESS_SOCKS4A_LOG")));
+    log = PeerLog("SOCKS4A");
   }
   EXPECT_NE(std::string::npos, log.find(expected)) << log;
 }
@@ -168,14 +113,14 @@ class RelaySocketTest : public SocketPeerTest {
     GetTempPathA(sizeof temp, temp);
     share_ = std::string(temp) + "tess_relay_" + std::to_string(GetCurrentProcessId()) + "\\";
     CreateDirectoryA(share_.c_str(), nullptr);
-    const std::string game = std::to_string(Port("GAME"));
+    const std::string game = std::to_string(PeerPort("GAME"));
     std::ofstream(share_ + "langrsc.ini") << "[WellProxy]\r\n1=127.0.0.1;" << game << "\r\n";
     std::ofstream(share_ + "WellProxy.dat") << "[Debug]\r\nlog=1\r\n[" << ScrambleName(game) << "]\r\n"
                                             << ScrambleName("127.0.0.1") << "=1\r\n";
     settings_.shareFolder = share_;
-    settings_.relayPort = Port("SOCKS5_AUTH");
-    settings_.wellUser = Env("TESS_PROXY_USER");
-    settings_.wellPwd = Env("TESS_PROXY_PASS");
+    settings_.relayPort = PeerPort("SOCKS5_AUTH");
+    settings_.wellUser = PeerEnv("TESS_PROXY_USER");
+    settings_.wellPwd = PeerEnv("TESS_PROXY_PASS");
     settings_.log = 1;
   }
   void TearDown() override {
@@ -189,25 +134,25 @@ class RelaySocketTest : public SocketPeerTest {
 TEST_F(RelaySocketTest, RelayOnlyServerThroughTheRelayProxy) {
   {
     CWellProxySocket socket(settings_);
-    ASSERT_EQ(1, socket.ConnectServer("127.0.0.1", Port("GAME"), 0)) << socket.lastError;
+    ASSERT_EQ(1, socket.ConnectServer("127.0.0.1", PeerPort("GAME"), 0)) << socket.lastError;
     EXPECT_EQ(kGreeting + "|ping", GreetingAndEcho(socket));
     socket.Close();
   }
-  const std::string log = ReadFile(share_ + "WellProxy.log");
+  const std::string log = ReadWholeFile(share_ + "WellProxy.log");
   EXPECT_NE(std::string::npos, log.find("[连接]此游戏服务器连接使用互联代理方式")) << log;
-  EXPECT_NE(std::string::npos, log.find("[连接]当前使用互联代理连接 GSIP:127.0.0.1:" + std::to_string(Port("GAME")))) << log;
+  EXPECT_NE(std::string::npos, log.find("[连接]当前使用互联代理连接 GSIP:127.0.0.1:" + std::to_string(PeerPort("GAME")))) << log;
 }
 
 TEST_F(RelaySocketTest, RefusedRelayFallsBackToDirect) {
   settings_.wellPwd = "wrong";
   {
     CWellProxySocket socket(settings_);
-    ASSERT_EQ(1, socket.ConnectServer("127.0.0.1", Port("GAME"), 1)) << socket.lastError;
+    ASSERT_EQ(1, socket.ConnectServer("127.0.0.1", PeerPort("GAME"), 1)) << socket.lastError;
     EXPECT_EQ(1, socket.showErrors);  // boxes back on after the quiet relay attempt
     EXPECT_EQ(kGreeting + "|ping", GreetingAndEcho(socket));
     socket.Close();
   }
-  const std::string log = ReadFile(share_ + "WellProxy.log");
+  const std::string log = ReadWholeFile(share_ + "WellProxy.log");
   EXPECT_NE(std::string::npos, log.find("[连接]Socket5代理协议发送失败切回直连方式")) << log;
   EXPECT_NE(std::string::npos, log.find("[连接]直连方式连接成功 GSIP:127.0.0.1:")) << log;
 }
@@ -266,7 +211,7 @@ TEST_F(RelaySocketTest, CancelledDirectTryStopsEverything) {
     EXPECT_TRUE(socket.userCancelled());
     EXPECT_EQ(1, socket.showErrors);
   }
-  const std::string log = ReadFile(share_ + "WellProxy.log");
+  const std::string log = ReadWholeFile(share_ + "WellProxy.log");
   EXPECT_NE(std::string::npos, log.find("[连接]手动取消了与游戏服务器直连操作，127.0.0.1:" + port)) << log;
   EXPECT_EQ(std::string::npos, log.find("[连接]准备与互联代理进行连接")) << log;
 }

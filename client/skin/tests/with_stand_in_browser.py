@@ -1,28 +1,21 @@
-"""Runs a Windows test program with a stand-in for the system's web browser: Wine hands
-"open" of a web address to winebrowser, which runs xdg-open from PATH; ours records the
-address in a file named by SKIN_TEST_OPENED (a Windows path) instead of opening anything."""
+"""Runs a Windows test program with a stand-in for the system's web browser that records the
+addresses it is asked to open in a file named by SKIN_TEST_OPENED (a Windows path)."""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tests"))
+import wintest  # noqa: E402
 
 
 def main():
     work = tempfile.mkdtemp(prefix="skin-test-")
-    bindir = os.path.join(work, "bin")
-    os.mkdir(bindir)
-    opened = os.path.join(work, "opened.txt")
-    with open(os.path.join(bindir, "xdg-open"), "w") as f:
-        f.write('#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s"\n' % opened)
-    os.chmod(os.path.join(bindir, "xdg-open"), 0o755)
     env = dict(os.environ)
-    env["PATH"] = bindir + os.pathsep + env.get("PATH", "")
-    env["SKIN_TEST_OPENED"] = "Z:" + opened.replace("/", "\\")
-    rc = subprocess.call([os.path.join(ROOT, "scripts", "wine-run")] + sys.argv[1:], env=env,
-                         stdin=subprocess.DEVNULL)
-    subprocess.call(["rm", "-rf", work])
+    env["SKIN_TEST_OPENED"] = wintest.winpath(wintest.stand_in_browser(work, env))
+    rc = subprocess.call([wintest.WINE_RUN] + sys.argv[1:], env=env, stdin=subprocess.DEVNULL)
+    shutil.rmtree(work, ignore_errors=True)
     return rc
 
 

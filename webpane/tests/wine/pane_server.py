@@ -17,6 +17,9 @@ import threading
 import time
 import urllib.parse
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tests"))
+import wintest  # noqa: E402
+
 PAGES = {
     "/painted": """<html><head><title>Painted 麻将 &amp; &lt;ok&gt;</title></head>
 <body style="margin:0;background:rgb(255,128,0);font:20px sans-serif">
@@ -112,27 +115,15 @@ def refused_port():
     return port
 
 
-def windows_path(path):
-    return "Z:" + path.replace("/", "\\")
-
-
 def main():
     server = serve()
     work = tempfile.mkdtemp(prefix="webpane-test-")
-    # The prefix's web handler is winebrowser, which runs xdg-open from PATH: record instead.
-    bindir = os.path.join(work, "bin")
-    os.mkdir(bindir)
-    opened = os.path.join(work, "opened.txt")
-    with open(os.path.join(bindir, "xdg-open"), "w") as f:
-        f.write('#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s"\n' % opened)
-    os.chmod(os.path.join(bindir, "xdg-open"), 0o755)
     env = dict(os.environ)
-    env["PATH"] = bindir + os.pathsep + env.get("PATH", "")
+    opened = wintest.stand_in_browser(work, env)
     env["WEBPANE_TEST_BASE"] = "http://127.0.0.1:%d" % server.server_address[1]
     env["WEBPANE_TEST_REFUSED_PORT"] = str(refused_port())
-    env["WEBPANE_TEST_OPENED"] = windows_path(opened)
-    wine = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts", "wine-run")
-    rc = subprocess.call([wine] + sys.argv[1:], env=env, stdin=subprocess.DEVNULL)
+    env["WEBPANE_TEST_OPENED"] = wintest.winpath(opened)
+    rc = subprocess.call([wintest.WINE_RUN] + sys.argv[1:], env=env, stdin=subprocess.DEVNULL)
     server.shutdown()
     subprocess.call(["rm", "-rf", work])
     return rc
