@@ -129,6 +129,15 @@ LRESULT Wnd::Dispatch(UINT message, WPARAM wp, LPARAM lp) {
     const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
     Wnd* child = item->CtlType == ODT_MENU ? nullptr : FromHandle(item->hwndItem);
     if (child && child != this && child->DrawItem(*item)) return TRUE;
+  } else if (message == WM_MEASUREITEM) {
+    auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+    Wnd* child = item->CtlType == ODT_MENU ? nullptr : FromHandle(GetDlgItem(hwnd_, static_cast<int>(item->CtlID)));
+    if (child && child != this && child->MeasureItem(item)) return TRUE;
+  } else if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
+    Wnd* child = FromHandle(reinterpret_cast<HWND>(lp));
+    if (child && child != this) {
+      if (HBRUSH brush = child->CtlColor(reinterpret_cast<HDC>(wp))) return reinterpret_cast<LRESULT>(brush);
+    }
   }
   return DefaultProc(message, wp, lp);
 }

@@ -42,6 +42,10 @@ class Wnd {
   // An owner-drawn child draws itself: its parent's WM_DRAWITEM is passed on to the child's
   // object when the parent has no handler of its own. True when drawn.
   virtual bool DrawItem(const DRAWITEMSTRUCT&) { return false; }
+  // The same for WM_MEASUREITEM (list and combo boxes) and the WM_CTLCOLOR* messages: an
+  // owner-drawn child answers with its own colours (a null brush leaves it to the parent).
+  virtual bool MeasureItem(MEASUREITEMSTRUCT*) { return false; }
+  virtual HBRUSH CtlColor(HDC) { return nullptr; }
 
  protected:
   // Called for messages with no handler.

@@ -1,0 +1,142 @@
+#include "od_button_win.h"
+
+#include <algorithm>
+
+namespace od {
+
+namespace {
+
+Colour Lighter(Colour c, int by) {
+  return Rgb(std::min(255, static_cast<int>(GetRValue(c)) + by), std::min(255, static_cast<int>(GetGValue(c)) + by),
+             std::min(255, static_cast<int>(GetBValue(c)) + by));
+}
+
+constexpr int kMark = 14;  // check and radio marks
+
+}  // namespace
+
+COdButton::COdButton() {
+  PaintWhole();
+  // The system button draws pressing, checking and focus at once: draw over it.
+  for (UINT m : {static_cast<UINT>(BM_SETSTATE), static_cast<UINT>(BM_SETCHECK), static_cast<UINT>(WM_SETFOCUS),
+                 static_cast<UINT>(WM_KILLFOCUS), static_cast<UINT>(WM_LBUTTONDOWN), static_cast<UINT>(WM_LBUTTONUP),
+                 static_cast<UINT>(WM_ENABLE), static_cast<UINT>(WM_SETTEXT), static_cast<UINT>(BM_SETSTYLE),
+                 static_cast<UINT>(WM_KEYDOWN), static_cast<UINT>(WM_KEYUP), static_cast<UINT>(WM_UPDATEUISTATE)})
+    RepaintAfter(m);
+}
+
+COdButton::Kind COdButton::KindOf() const {
+  switch (GetWindowLongA(hwnd_, GWL_STYLE) & BS_TYPEMASK) {
+    case BS_CHECKBOX: case BS_AUTOCHECKBOX: case BS_3STATE: case BS_AUTO3STATE:
+      return Kind::kCheck;
+    case BS_RADIOBUTTON: case BS_AUTORADIOBUTTON:
+      return Kind::kRadio;
+    default:
+      return Kind::kPush;
+  }
+}
+
+void COdButton::OnTaken() {
+  const ButtonSkin& s = Skin().button;
+  if (s.setSizeToContent && KindOf() == Kind::kPush) {
+    const SIZE size = ImageSize(s.imageBtnOut);
+    if (size.cx > 0) SetWindowPos(hwnd_, nullptr, 0, 0, size.cx / 4, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void COdButton::Paint(HDC dc, const RECT& rc) {
+  const ButtonSkin& s = Skin().button;
+  HGDIOBJ oldFont = SelectObject(dc, ControlFont(hwnd_, nullptr));
+  if (KindOf() == Kind::kPush) {
+    PaintPush(dc, rc, s);
+  } else {
+    PaintMark(dc, rc, s, KindOf() == Kind::kRadio);
+  }
+  SelectObject(dc, oldFont);
+}
+
+// A push button: its picture (four frames: normal, pointer over, pressed, disabled; the
+// "In" picture, when there is one, for pointer over and pressed), or its colours with a
+// solid border and a raised edge.
+void COdButton::PaintPush(HDC dc, const RECT& rc, const ButtonSkin& s) {
+  const bool pressed = (SendMessageA(hwnd_, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+  const bool enabled = Enabled();
+  const int frame = !enabled ? 3 : pressed ? 2 : Hot() ? 1 : 0;
+  PaintParentBackground(dc, rc);
+  bool drawn = false;
+  if ((frame == 1 || frame == 2) && s.imageBtnIn) drawn = DrawImage(dc, rc, s.imageBtnIn, Fit::kNine);
+  if (!drawn && s.imageBtnOut) {
+    const SIZE size = ImageSize(s.imageBtnOut);
+    const int frames = size.cy > 0 && size.cx >= 4 * size.cy ? 4 : 1;
+    drawn = frames == 4 ? DrawImageFrame(dc, rc, s.imageBtnOut, frame, 4) : DrawImage(dc, rc, s.imageBtnOut, Fit::kNine);
+  }
+  Colour bk = pressed || Hot() ? s.colorBkIn : Focused() ? s.colorBkFocus : s.colorBkOut;
+  Colour fg = pressed || Hot() ? s.colorFgIn : Focused() ? s.colorFgFocus : s.colorFgOut;
+  if (!enabled) fg = Rgb(150, 150, 150);
+  if (!drawn) {
+    FillGradient(dc, rc, pressed ? bk : Lighter(bk, 40), pressed ? Lighter(bk, 40) : bk);
+    FrameSolid(dc, rc, s.colorSolidBorder);
+    const RECT inner = {rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1};
+    if (pressed) Frame3D(dc, inner, s.color3DBottomRight, s.color3DTopLeft);
+    else Frame3D(dc, inner, s.color3DTopLeft, s.color3DBottomRight);
+  }
+  RECT text = rc;
+  if (pressed) OffsetRect(&text, 1, 1);
+  DrawTextIn(dc, Text(), text, fg, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  if (Focused() && enabled) {
+    RECT focus = {rc.left + 3, rc.top + 3, rc.right - 3, rc.bottom - 3};
+    SetTextColor(dc, fg);
+    DrawFocusRect(dc, &focus);
+  }
+}
+
+// A check box or radio button: its mark picture (checked or not), or a drawn box or circle
+// with the check colour, and the text beside it.
+void COdButton::PaintMark(HDC dc, const RECT& rc, const ButtonSkin& s, bool radio) {
+  PaintParentBackground(dc, rc);
+  const bool checked = SendMessageA(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  const Colour fg = !Enabled() ? Rgb(150, 150, 150)
+                    : Hot()    ? (radio ? s.colorRadioFgIn : s.colorCheckFgIn)
+                    : Focused() ? (radio ? s.colorRadioFgFocus : s.colorCheckFgFocus)
+                                : (radio ? s.colorRadioFgOut : s.colorCheckFgOut);
+  const int image = radio ? (checked ? s.imageBtnRadioed : s.imageBtnUnradioed)
+                          : (checked ? s.imageBtnChecked : s.imageBtnUnchecked);
+  const int top = rc.top + (rc.bottom - rc.top - kMark) / 2;
+  const RECT mark = {rc.left + 1, top, rc.left + 1 + kMark, top + kMark};
+  if (!DrawImage(dc, mark, image, Fit::kCentre)) {
+    HBRUSH face = CreateSolidBrush(kCream);
+    HPEN rim = CreatePen(PS_SOLID, 1, s.colorSolidBorder);
+    HGDIOBJ oldBrush = SelectObject(dc, face), oldPen = SelectObject(dc, rim);
+    if (radio) Ellipse(dc, mark.left, mark.top, mark.right, mark.bottom);
+    else Rectangle(dc, mark.left, mark.top, mark.right, mark.bottom);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(face);
+    DeleteObject(rim);
+    if (checked) {
+      const Colour on = Rgb(30, 91, 58);
+      if (radio) {
+        HBRUSH dot = CreateSolidBrush(on);
+        HGDIOBJ old = SelectObject(dc, dot);
+        HGDIOBJ oldPen2 = SelectObject(dc, GetStockObject(NULL_PEN));
+        Ellipse(dc, mark.left + 4, mark.top + 4, mark.right - 3, mark.bottom - 3);
+        SelectObject(dc, oldPen2);
+        SelectObject(dc, old);
+        DeleteObject(dot);
+      } else {
+        HPEN tick = CreatePen(PS_SOLID, 2, on);
+        HGDIOBJ old = SelectObject(dc, tick);
+        MoveToEx(dc, mark.left + 3, mark.top + 7, nullptr);
+        LineTo(dc, mark.left + 6, mark.top + 10);
+        LineTo(dc, mark.left + 11, mark.top + 3);
+        SelectObject(dc, old);
+        DeleteObject(tick);
+      }
+    }
+  }
+  RECT text = rc;
+  text.left = mark.right + 5;
+  DrawTextIn(dc, Text(), text, fg, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+}
+
+}  // namespace od

@@ -1,0 +1,187 @@
+#include "od_draw_win.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "od_ctrl_win.h"
+
+namespace od {
+
+namespace {
+
+constexpr COLORREF kTransparent = RGB(255, 0, 255);
+
+TRIVERTEX Vertex(int x, int y, Colour c) {
+  TRIVERTEX v;
+  v.x = x;
+  v.y = y;
+  v.Red = static_cast<COLOR16>(GetRValue(c) << 8);
+  v.Green = static_cast<COLOR16>(GetGValue(c) << 8);
+  v.Blue = static_cast<COLOR16>(GetBValue(c) << 8);
+  v.Alpha = 0;
+  return v;
+}
+
+// Part of a picture into a destination rectangle, magenta left out.
+void Blit(HDC dc, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh) {
+  if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return;
+  TransparentBlt(dc, x, y, w, h, src, sx, sy, sw, sh, kTransparent);
+}
+
+}  // namespace
+
+void FillSolid(HDC dc, const RECT& rc, Colour colour) {
+  const COLORREF old = SetBkColor(dc, colour);
+  ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+  SetBkColor(dc, old);
+}
+
+void FillGradient(HDC dc, const RECT& rc, Colour from, Colour to, bool vertical) {
+  if (rc.right <= rc.left || rc.bottom <= rc.top) return;
+  TRIVERTEX v[2] = {Vertex(rc.left, rc.top, from), Vertex(rc.right, rc.bottom, to)};
+  GRADIENT_RECT r = {0, 1};
+  if (!GradientFill(dc, v, 2, &r, 1, vertical ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H)) FillSolid(dc, rc, from);
+}
+
+void FillGradient3(HDC dc, const RECT& rc, Colour a, Colour b, Colour c, bool vertical) {
+  RECT first = rc, second = rc;
+  if (vertical) {
+    first.bottom = second.top = rc.top + (rc.bottom - rc.top) / 2;
+  } else {
+    first.right = second.left = rc.left + (rc.right - rc.left) / 2;
+  }
+  FillGradient(dc, first, a, b, vertical);
+  FillGradient(dc, second, b, c, vertical);
+}
+
+void FrameSolid(HDC dc, const RECT& rc, Colour colour, int width) {
+  for (int i = 0; i < width; ++i) {
+    const RECT r = {rc.left + i, rc.top + i, rc.right - i, rc.bottom - i};
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    FillSolid(dc, RECT{r.left, r.top, r.right, r.top + 1}, colour);
+    FillSolid(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, colour);
+    FillSolid(dc, RECT{r.left, r.top, r.left + 1, r.bottom}, colour);
+    FillSolid(dc, RECT{r.right - 1, r.top, r.right, r.bottom}, colour);
+  }
+}
+
+void Frame3D(HDC dc, const RECT& rc, Colour topLeft, Colour bottomRight) {
+  FillSolid(dc, RECT{rc.left, rc.top, rc.right, rc.top + 1}, topLeft);
+  FillSolid(dc, RECT{rc.left, rc.top, rc.left + 1, rc.bottom}, topLeft);
+  FillSolid(dc, RECT{rc.left, rc.bottom - 1, rc.right, rc.bottom}, bottomRight);
+  FillSolid(dc, RECT{rc.right - 1, rc.top, rc.right, rc.bottom}, bottomRight);
+}
+
+SIZE ImageSize(int id) {
+  BITMAP bm;
+  HBITMAP bitmap = ODCtrl::Image(id);
+  if (!bitmap || !GetObjectA(bitmap, sizeof bm, &bm)) return SIZE{0, 0};
+  return SIZE{bm.bmWidth, bm.bmHeight};
+}
+
+bool DrawImage(HDC dc, const RECT& rc, int id, Fit fit) {
+  HBITMAP bitmap = ODCtrl::Image(id);
+  if (!bitmap) return false;
+  const SIZE size = ImageSize(id);
+  HDC src = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(src, bitmap);
+  const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+  switch (fit) {
+    case Fit::kStretch:
+      Blit(dc, rc.left, rc.top, w, h, src, 0, 0, size.cx, size.cy);
+      break;
+    case Fit::kCentre:
+      Blit(dc, rc.left + (w - size.cx) / 2, rc.top + (h - size.cy) / 2, size.cx, size.cy, src, 0, 0, size.cx, size.cy);
+      break;
+    case Fit::kTile:
+      for (int y = rc.top; y < rc.bottom; y += size.cy)
+        for (int x = rc.left; x < rc.right; x += size.cx) {
+          const int cw = std::min<int>(size.cx, rc.right - x), ch = std::min<int>(size.cy, rc.bottom - y);
+          Blit(dc, x, y, cw, ch, src, 0, 0, cw, ch);
+        }
+      break;
+    case Fit::kNine: {
+      // Corners kept, edges and middle stretched: a third of the picture each way.
+      const int cx = size.cx / 3, cy = size.cy / 3;
+      const int xs[4] = {0, cx, size.cx - cx, size.cx}, ys[4] = {0, cy, size.cy - cy, size.cy};
+      const int dx[4] = {static_cast<int>(rc.left), static_cast<int>(rc.left) + cx, static_cast<int>(rc.right) - cx,
+                         static_cast<int>(rc.right)};
+      const int dy[4] = {static_cast<int>(rc.top), static_cast<int>(rc.top) + cy, static_cast<int>(rc.bottom) - cy,
+                         static_cast<int>(rc.bottom)};
+      for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+          Blit(dc, dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j], src, xs[i], ys[j], xs[i + 1] - xs[i],
+               ys[j + 1] - ys[j]);
+      break;
+    }
+  }
+  SelectObject(src, old);
+  DeleteDC(src);
+  return true;
+}
+
+bool DrawImageFrame(HDC dc, const RECT& rc, int id, int frame, int frames) {
+  HBITMAP bitmap = ODCtrl::Image(id);
+  if (!bitmap || frames <= 0) return false;
+  const SIZE size = ImageSize(id);
+  const int fw = size.cx / frames;
+  frame = std::max(0, std::min(frame, frames - 1));
+  HDC src = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(src, bitmap);
+  Blit(dc, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, src, fw * frame, 0, fw, size.cy);
+  SelectObject(src, old);
+  DeleteDC(src);
+  return true;
+}
+
+HFONT CreateSkinFont(const std::string& description) {
+  if (description.empty()) return nullptr;
+  const size_t comma = description.find(',');
+  const std::string face = description.substr(0, comma);
+  int height = 12;
+  bool bold = false;
+  if (comma != std::string::npos) {
+    height = std::atoi(description.c_str() + comma + 1);
+    const size_t second = description.find(',', comma + 1);
+    bold = second != std::string::npos && std::atoi(description.c_str() + second + 1) != 0;
+  }
+  if (face.empty() || height <= 0 || height > 200) return nullptr;
+  LOGFONTA lf = {};
+  lf.lfHeight = -height;
+  lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynA(lf.lfFaceName, face.c_str(), LF_FACESIZE);
+  return CreateFontIndirectA(&lf);
+}
+
+HFONT ControlFont(HWND hwnd, HFONT skinFont) {
+  if (skinFont) return skinFont;
+  if (HFONT own = reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0))) return own;
+  return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+void DrawTextIn(HDC dc, const std::string& text, RECT rc, Colour colour, UINT format) {
+  const int oldMode = SetBkMode(dc, TRANSPARENT);
+  const COLORREF old = SetTextColor(dc, colour);
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rc, format);
+  SetTextColor(dc, old);
+  SetBkMode(dc, oldMode);
+}
+
+BufferedPaint::BufferedPaint(HWND hwnd) : hwnd_(hwnd) {
+  target_ = BeginPaint(hwnd, &ps_);
+  GetClientRect(hwnd, &rc_);
+  mem_ = CreateCompatibleDC(target_);
+  bitmap_ = CreateCompatibleBitmap(target_, std::max<int>(1, rc_.right), std::max<int>(1, rc_.bottom));
+  old_ = SelectObject(mem_, bitmap_);
+}
+
+BufferedPaint::~BufferedPaint() {
+  BitBlt(target_, 0, 0, rc_.right, rc_.bottom, mem_, 0, 0, SRCCOPY);
+  SelectObject(mem_, old_);
+  DeleteObject(bitmap_);
+  DeleteDC(mem_);
+  EndPaint(hwnd_, &ps_);
+}
+
+}  // namespace od

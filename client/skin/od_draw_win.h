@@ -1,0 +1,55 @@
+// Drawing shared by the owner-drawn controls: fills, gradients, frames, skin pictures with
+// their magenta left out, text, and a double-buffered paint.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "handles_win.h"
+#include "od_skin_set.h"
+
+namespace od {
+
+void FillSolid(HDC dc, const RECT& rc, Colour colour);
+// From `from` at the top (or left) to `to` at the bottom (or right).
+void FillGradient(HDC dc, const RECT& rc, Colour from, Colour to, bool vertical = true);
+// Three stops: first half from `a` to `b`, second half from `b` to `c`.
+void FillGradient3(HDC dc, const RECT& rc, Colour a, Colour b, Colour c, bool vertical = true);
+// A frame `width` pixels wide inside `rc` (nothing for 0 or less).
+void FrameSolid(HDC dc, const RECT& rc, Colour colour, int width = 1);
+// A raised (or sunken) edge in two colours.
+void Frame3D(HDC dc, const RECT& rc, Colour topLeft, Colour bottomRight);
+
+SIZE ImageSize(int id);  // {0, 0} when there is no such picture
+enum class Fit { kStretch, kTile, kCentre, kNine };
+// The picture `id` into `rc`, magenta left out. False (nothing drawn) when it is missing.
+bool DrawImage(HDC dc, const RECT& rc, int id, Fit fit = Fit::kStretch);
+// One of `frames` equal frames of a picture laid side by side.
+bool DrawImageFrame(HDC dc, const RECT& rc, int id, int frame, int frames);
+
+// A font from a skin description "face,height[,bold]" ("" or unreadable: null).
+HFONT CreateSkinFont(const std::string& description);
+// The font a control draws with: the skin's, else the window's, else the GUI font.
+HFONT ControlFont(HWND hwnd, HFONT skinFont);
+
+void DrawTextIn(HDC dc, const std::string& text, RECT rc, Colour colour, UINT format);
+
+// Paints into a memory bitmap and copies it to the window in one step.
+class BufferedPaint {
+ public:
+  explicit BufferedPaint(HWND hwnd);
+  ~BufferedPaint();
+  HDC Dc() const { return mem_; }
+  const RECT& Rect() const { return rc_; }
+
+ private:
+  HWND hwnd_;
+  PAINTSTRUCT ps_;
+  HDC target_ = nullptr, mem_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  RECT rc_ = {};
+};
+
+}  // namespace od

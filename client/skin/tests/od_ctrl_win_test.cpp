@@ -1,0 +1,308 @@
+// The owner-drawn control library against real Wine windows: its start from a skin folder
+// (skin file and the real "ODCtrlRes.dll"), the failure boxes, the reload message, pictures
+// of every kind decoded from the module, and controls drawn with the skin's values.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "app_win.h"
+#include "log_file.h"
+#include "msg_box_win.h"
+#include "od_button_win.h"
+#include "od_ctrl_win.h"
+#include "od_draw_win.h"
+#include "od_frame_win.h"
+#include "od_progress_win.h"
+
+CLogFile g_logFile("od_ctrl_win_test.log");
+
+namespace od {
+namespace {
+
+class TestApp : public winfx::App {};
+TestApp app;
+
+const std::string kShareSkinDir = std::string(TESS_SHARE_DIR_W) + "\\odctrls\\";
+
+std::string SkinDir(const char* name) {
+  char base[MAX_PATH];
+  GetTempPathA(sizeof base, base);
+  std::string dir = std::string(base) + "od_ctrl_win_test";
+  CreateDirectoryA(dir.c_str(), nullptr);
+  dir += std::string("\\") + name;
+  CreateDirectoryA(dir.c_str(), nullptr);
+  return dir + "\\";
+}
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// A skin folder with the real resource module and a skin file of the given text.
+std::string MakeSkin(const char* name, const std::string& ini) {
+  const std::string dir = SkinDir(name);
+  CopyFileA((kShareSkinDir + "ODCtrlRes.dll").c_str(), (dir + "ODCtrlRes.dll").c_str(), FALSE);
+  WriteText(dir + "skin.ini", ini);
+  return dir;
+}
+
+// Answers the boxes shown while `run` runs: records each box's texts and presses OK.
+std::string* g_boxTexts = nullptr;
+
+BOOL CALLBACK CollectText(HWND child, LPARAM) {
+  char text[512] = "";
+  GetWindowTextA(child, text, sizeof text);
+  if (*text) *g_boxTexts += std::string(text) + "\n";
+  return TRUE;
+}
+
+void CALLBACK AnswerBox(HWND, UINT, UINT_PTR, DWORD) {
+  HWND box = GetActiveWindow();
+  if (!box || !IsWindowVisible(box) || !g_boxTexts) return;
+  EnumChildWindows(box, &CollectText, 0);
+  *g_boxTexts += "--\n";
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
+std::string AnswerBoxes(const std::function<void()>& run) {
+  std::string texts;
+  g_boxTexts = &texts;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, &AnswerBox);
+  run();
+  KillTimer(nullptr, timer);
+  g_boxTexts = nullptr;
+  return texts;
+}
+
+DWORD WINAPI SendChangeTheme(void* target) {
+  SendMessageA(static_cast<HWND>(target), RegisterWindowMessageA("ChangeThemeMsg"), 0, 0);
+  return 0;
+}
+
+COLORREF PixelOf(HDC dc, int x, int y) { return GetPixel(dc, x, y) & 0xFFFFFF; }
+
+// What a control paints, read back from a memory bitmap.
+class Canvas {
+ public:
+  Canvas(int w, int h) {
+    HDC screen = GetDC(nullptr);
+    dc_ = CreateCompatibleDC(screen);
+    bitmap_ = CreateCompatibleBitmap(screen, w, h);
+    ReleaseDC(nullptr, screen);
+    old_ = SelectObject(dc_, bitmap_);
+  }
+  ~Canvas() {
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  HDC Dc() const { return dc_; }
+  COLORREF At(int x, int y) const { return PixelOf(dc_, x, y); }
+
+ private:
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ old_;
+};
+
+bool Near(COLORREF a, COLORREF b, int tolerance = 24) {
+  return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+         std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
+
+class OdCtrlTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    HMODULE resources = LoadLibraryA("RXTessaroMobile_Res.dll");
+    ASSERT_NE(nullptr, resources);
+    app.SetResourceHandle(resources);
+    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&icc);
+  }
+  void TearDown() override { ODCtrl::Shutdown(); }
+};
+
+TEST_F(OdCtrlTest, ResFileWithoutBackslashLoadsFromTheSkinFilesFolder) {
+  const std::string dir = MakeSkin("beside", "[Resource]\r\nResFile=ODCtrlRes.dll\r\n");
+  std::string boxes;
+  int result = 0;
+  boxes = AnswerBoxes([&] { result = ODCtrl::Start((dir + "skin.ini").c_str(), 1); });
+  EXPECT_EQ(1, result);
+  EXPECT_EQ("", boxes);
+  EXPECT_TRUE(ODCtrl::Started());
+  char loaded[MAX_PATH] = "";
+  GetModuleFileNameA(ODCtrl::ResourceModule(), loaded, sizeof loaded);
+  EXPECT_EQ(0, lstrcmpiA((dir + "ODCtrlRes.dll").c_str(), loaded)) << loaded;
+  // The theme window marks itself.
+  HWND theme = ODCtrl::ThemeWindow();
+  ASSERT_NE(nullptr, theme);
+  EXPECT_EQ(reinterpret_cast<HANDLE>(0x1000), GetPropA(theme, "ODCtrl"));
+  EXPECT_EQ(reinterpret_cast<HANDLE>(0x1000), GetPropA(theme, "ODThemeWnd"));
+  EXPECT_FALSE(IsWindowVisible(theme));
+}
+
+TEST_F(OdCtrlTest, ASecondStartReturnsOneWithoutReadingAnything) {
+  const std::string dir = MakeSkin("twice", "[ODButton]\r\nColorBkOut=#255#0#0\r\n");
+  ASSERT_EQ(1, ODCtrl::Start((dir + "skin.ini").c_str(), 1));
+  const HMODULE module = ODCtrl::ResourceModule();
+  const unsigned generation = ODCtrl::Generation();
+  WriteText(dir + "skin.ini", "[ODButton]\r\nColorBkOut=#0#0#255\r\n");
+  std::string boxes;
+  boxes = AnswerBoxes([&] { EXPECT_EQ(1, ODCtrl::Start("Z:\\no\\such\\skin.ini", 1)); });
+  EXPECT_EQ("", boxes);
+  EXPECT_EQ(RGB(255, 0, 0), ODCtrl::Skin().button.colorBkOut);
+  EXPECT_EQ(module, ODCtrl::ResourceModule());
+  EXPECT_EQ(generation, ODCtrl::Generation());
+}
+
+TEST_F(OdCtrlTest, AMissingSkinFileShowsItsBoxAndTheStartGoesOnWithDefaults) {
+  const std::string dir = MakeSkin("nofile", "");
+  DeleteFileA((dir + "skin.ini").c_str());
+  int result = 0;
+  const std::string boxes = AnswerBoxes([&] { result = ODCtrl::Start((dir + "skin.ini").c_str(), 1); });
+  EXPECT_EQ(1, result);
+  EXPECT_NE(std::string::npos, boxes.find(kConfigMissingText)) << boxes;
+  EXPECT_EQ(std::string::npos, boxes.find(kResourceMissingText)) << boxes;
+  EXPECT_EQ(SkinSet().button.colorBkOut, ODCtrl::Skin().button.colorBkOut);
+  EXPECT_NE(nullptr, ODCtrl::ResourceModule());  // the default name, beside where the file should be
+}
+
+TEST_F(OdCtrlTest, AMissingResourceModuleShowsItsBoxAndTheStartFails) {
+  const std::string dir = MakeSkin("nomodule", "[Resource]\r\nResFile=NoSuchSkin.dll\r\n");
+  int result = -1;
+  const std::string boxes = AnswerBoxes([&] { result = ODCtrl::Start((dir + "skin.ini").c_str(), 1); });
+  EXPECT_EQ(0, result);
+  EXPECT_FALSE(ODCtrl::Started());
+  EXPECT_NE(std::string::npos, boxes.find(kResourceMissingText)) << boxes;
+  EXPECT_EQ(std::string::npos, boxes.find(kConfigMissingText)) << boxes;
+  EXPECT_EQ(nullptr, ODCtrl::ResourceModule());
+}
+
+TEST_F(OdCtrlTest, PicturesOfEveryKindComeFromTheModule) {
+  ASSERT_EQ(1, ODCtrl::Start((kShareSkinDir + "rxTessaroMobile_skn.ini").c_str(), 1));
+  struct Case {
+    int id;
+    const char* kind;
+    int w, h;
+  } cases[] = {{101, "PNG", 288, 24}, {102, "GIF", 14, 14}, {110, "BMP", 48, 30}, {120, "JPEG", 240, 180},
+               {150, "plain bitmap", 8, 22}};
+  for (const Case& c : cases) {
+    const SIZE size = ImageSize(c.id);
+    EXPECT_EQ(c.w, size.cx) << c.kind;
+    EXPECT_EQ(c.h, size.cy) << c.kind;
+  }
+  EXPECT_EQ(nullptr, ODCtrl::Image(999));
+  EXPECT_NE(nullptr, ODCtrl::Cursor(201));
+  // The pictures' colours: the JPEG cloth is dark jade, the BMP title's gold rule at its foot.
+  Canvas canvas(240, 180);
+  ASSERT_TRUE(DrawImage(canvas.Dc(), RECT{0, 0, 240, 180}, 120));
+  EXPECT_TRUE(Near(RGB(0x24, 0x54, 0x3A), canvas.At(120, 2), 30)) << std::hex << canvas.At(120, 2);
+  ASSERT_TRUE(DrawImage(canvas.Dc(), RECT{0, 0, 48, 30}, 110));
+  EXPECT_TRUE(Near(RGB(0xD8, 0xB3, 0x4A), canvas.At(30, 29), 8)) << std::hex << canvas.At(30, 29);
+  // Magenta is left out: the GIF mark's corner keeps what was under it.
+  FillSolid(canvas.Dc(), RECT{0, 0, 14, 14}, RGB(1, 2, 3));
+  ASSERT_TRUE(DrawImage(canvas.Dc(), RECT{0, 0, 14, 14}, 102));
+  EXPECT_EQ(RGB(1, 2, 3), canvas.At(0, 0));
+  EXPECT_TRUE(Near(RGB(0xF6, 0xEF, 0xDB), canvas.At(4, 10), 10)) << std::hex << canvas.At(4, 10);
+}
+
+// A skinned pop-up frame with one push button and a progress bar, on screen.
+class Shown {
+ public:
+  Shown() {
+    winfx::Wnd::RegisterWindowClass("OdTestFrame", 0);
+    frame.Create(0, "OdTestFrame", "frame", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40, 300, 160);
+    frame.Take(frame.Handle());
+    HWND b = CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 20, 50, 100, 30,
+                             frame.Handle(), reinterpret_cast<HMENU>(1), nullptr, nullptr);
+    button.Take(b);
+    HWND p = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 20, 100, 200, 20, frame.Handle(),
+                             reinterpret_cast<HMENU>(2), nullptr, nullptr);
+    SendMessageA(p, PBM_SETPOS, 50, 0);
+    progress.Take(p);
+    Pump();
+  }
+  static void Pump() {
+    for (int i = 0; i < 10; ++i) {
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+      Sleep(20);
+    }
+  }
+  // A pixel of a control as the screen shows it.
+  static COLORREF ScreenPixel(HWND hwnd, int x, int y) {
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    POINT pt = {x, y};
+    ClientToScreen(hwnd, &pt);
+    HDC screen = GetDC(nullptr);
+    const COLORREF c = PixelOf(screen, pt.x, pt.y);
+    ReleaseDC(nullptr, screen);
+    return c;
+  }
+  COdFrame frame;
+  COdButton button;
+  COdProgress progress;
+};
+
+TEST_F(OdCtrlTest, ChangeThemeMsgFromOutsideReloadsEverySectionAndTheScreenShowsIt) {
+  const std::string dir = MakeSkin("reload",
+                                   "[ODButton]\r\nColorBkOut=#0#0#255\r\nColorBkIn=#0#0#255\r\n"
+                                   "[ODProgress]\r\nBarStartColor=#0#255#0\r\nBarEndColor=#0#255#0\r\n");
+  ASSERT_EQ(1, ODCtrl::Start((dir + "skin.ini").c_str(), 1));
+  Shown shown;
+  // The button's face low down (the gradient ends in its colour), the bar's filled left part.
+  EXPECT_TRUE(Near(RGB(0, 0, 255), Shown::ScreenPixel(shown.button.Handle(), 50, 26), 12))
+      << std::hex << Shown::ScreenPixel(shown.button.Handle(), 50, 26);
+  EXPECT_TRUE(Near(RGB(0, 255, 0), Shown::ScreenPixel(shown.progress.Handle(), 10, 10), 12));
+  EXPECT_FALSE(Near(RGB(0, 255, 0), Shown::ScreenPixel(shown.progress.Handle(), 190, 10), 40));
+
+  WriteText(dir + "skin.ini",
+            "[ODButton]\r\nColorBkOut=#255#0#0\r\nColorBkIn=#255#0#0\r\n"
+            "[ODProgress]\r\nBarStartColor=#255#0#255\r\nBarEndColor=#255#0#255\r\n[SBContainer]\r\nScrollSize=9\r\n");
+  // Found as any program finds it: a top-level window with both marks, and the registered message.
+  struct Find {
+    static BOOL CALLBACK One(HWND hwnd, LPARAM lp) {
+      if (GetPropA(hwnd, "ODThemeWnd") == reinterpret_cast<HANDLE>(0x1000) &&
+          GetPropA(hwnd, "ODCtrl") == reinterpret_cast<HANDLE>(0x1000)) {
+        *reinterpret_cast<HWND*>(lp) = hwnd;
+        return FALSE;
+      }
+      return TRUE;
+    }
+  };
+  HWND theme = nullptr;
+  EnumWindows(&Find::One, reinterpret_cast<LPARAM>(&theme));
+  ASSERT_NE(nullptr, theme);
+  const unsigned before = ODCtrl::Generation();
+  HANDLE sender = CreateThread(nullptr, 0, &SendChangeTheme, theme, 0, nullptr);
+  while (MsgWaitForMultipleObjects(1, &sender, FALSE, 5000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) Shown::Pump();
+  CloseHandle(sender);
+  EXPECT_EQ(before + 1, ODCtrl::Generation());
+  EXPECT_EQ(RGB(255, 0, 0), ODCtrl::Skin().button.colorBkOut);
+  EXPECT_EQ(9, ODCtrl::Skin().scrollContainer.scrollSize);
+  EXPECT_EQ(SkinSet().edit.bkgndColor, ODCtrl::Skin().edit.bkgndColor);
+  EXPECT_TRUE(Near(RGB(255, 0, 0), Shown::ScreenPixel(shown.button.Handle(), 50, 26), 12))
+      << std::hex << Shown::ScreenPixel(shown.button.Handle(), 50, 26);
+  EXPECT_TRUE(Near(RGB(255, 0, 255), Shown::ScreenPixel(shown.progress.Handle(), 10, 10), 12));
+}
+
+TEST_F(OdCtrlTest, ASkinnedButtonDrawsItsPictureFrameForItsState) {
+  ASSERT_EQ(1, ODCtrl::Start((kShareSkinDir + "rxTessaroMobile_skn.ini").c_str(), 1));
+  Shown shown;
+  // The sample skin's button picture: frame 0 (normal) is darker at the foot than frame 1.
+  const COLORREF normal = Shown::ScreenPixel(shown.button.Handle(), 50, 24);
+  shown.button.ForceHot(true);
+  const COLORREF hot = Shown::ScreenPixel(shown.button.Handle(), 50, 24);
+  EXPECT_NE(normal, hot);
+  EXPECT_GT(GetGValue(normal), GetRValue(normal));  // jade
+  EnableWindow(shown.button.Handle(), FALSE);
+  const COLORREF disabled = Shown::ScreenPixel(shown.button.Handle(), 50, 24);
+  EXPECT_TRUE(std::abs(GetRValue(disabled) - GetGValue(disabled)) < 40) << std::hex << disabled;  // grey
+}
+
+}  // namespace
+}  // namespace od
