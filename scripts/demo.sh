@@ -10,6 +10,9 @@ BIN="$ROOT/build/win/bin"
 OUT="$ROOT/build/demo"
 rm -rf "$OUT"
 mkdir -p "$OUT/share"
+# The control skin of the shared folder, and the codec modules its pictures are decoded with.
+cp -r "$ROOT/build/win/share/odctrls" "$OUT/share/"
+for dll in QVGIFTGA QVJPG QVPNG; do [ -e "$BIN/$dll.dll" ] && cp "$BIN/$dll.dll" "$OUT/"; done
 cp "$BIN/Tessaro.exe" "$BIN/RXTessaroMobile_Res.dll" "$BIN/codecvt.dll" "$OUT/"
 for dll in "$BIN"/Webpane.dll "$BIN"/cefsimple.exe; do [ -e "$dll" ] && cp "$dll" "$OUT/"; done
 # The default dialog skin and the default theme lie beside the program.
@@ -129,6 +132,21 @@ show_box() {  # name how-to-close skinbox-arguments...
 show_box msgbox "press --id 29715" msgbox "与游戏服务器的连接已断开。\\n是否重新连接？详情请见 www.qorvan.com" 0x24 10
 show_box about close about
 show_box wait close wait "正在连接游戏服务器，请稍候..."
+
+# Every owner-drawn control kind in its states, drawn from the sample control skin.
+(cd "$BIN" && "$ROOT/scripts/wine-run" "$BIN/odgallery.exe" "$(winpath "$OUT/share/odctrls/rxTessaroMobile_skn.ini")") \
+  >"$OUT/odgallery.out" 2>&1 &
+GALLERY=$!
+if win=$("$ROOT/scripts/wine-run" "$BIN/winprobe.exe" wait --class ODGallery --visible --timeout 20000 2>/dev/null); then
+  sleep 1.5
+  read -r _ _ _ x y w h _ <<<"$win"
+  import -window root -crop "$((w + 20))x$((h + 20))+$((x - 10))+$((y - 10))" +repage "$OUT/odgallery.png"
+  echo "demo: control gallery ($w x $h): $OUT/odgallery.png"
+  "$ROOT/scripts/wine-run" "$BIN/winprobe.exe" close --class ODGallery >/dev/null 2>&1 || true
+else
+  echo "demo: the control gallery did not appear" >&2
+fi
+wait "$GALLERY" || true
 
 if [ -x "$ROOT/scripts/demo-sound.sh" ]; then
   "$ROOT/scripts/demo-sound.sh"

@@ -78,6 +78,7 @@ class ClientRun:
         text = text.replace(b"=127.0.0.1,127.0.0.2", b"=%s,127.0.0.2" % self.tickets.address.encode())
         with open(os.path.join(self.share, "LangRsc.ini"), "wb") as f:
             f.write(text)
+        shutil.copytree(os.path.join(share, "odctrls"), os.path.join(self.share, "odctrls"))  # the control skin
         self.lobby = None
         self.pid = None
 

@@ -21,6 +21,7 @@ using std::min;
 #include "main_frame_win.h"
 #include "msg_box_win.h"
 #include "msg_header.h"
+#include "od_ctrl_win.h"
 #include "registry_win.h"
 #include "resource_library_win.h"
 #include "socket_init_win.h"
@@ -66,6 +67,7 @@ bool CTessaroApp::InitInstance() {
   // The owner-drawn controls' skin lives in the shared folder.
   std::string skinFile = ReadProfileStringOf("Share", "", "Path") + "\\odctrls\\rxTessaroMobile_skn.ini";
   TLOG("control skin %s", skinFile.c_str());
+  if (!od::ODCtrl::Start(skinFile.c_str(), 1)) return false;  // it has told the player why
 
   if (!StartGdiplus()) TLOG("GdiplusStartup failed");
 

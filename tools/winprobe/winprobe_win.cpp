@@ -7,6 +7,7 @@
 //   winprobe kill --pid N                            ends a process left behind by a failed test
 //   winprobe shape [--class C] [--pid N] [--at X,Y]...  iconic flag, window region, points in it
 //   winprobe click [--class C] [--pid N] --id N      a real mouse click at the child's centre
+//   winprobe send  [--class C] [--pid N] --message NAME  sends a registered window message, prints the answer
 // Windows are matched on class, title substring, a child's text substring and owner process.
 // Output: one line per window "hwnd pid class x y w h visible title" (texts in the ANSI code page).
 #include <windows.h>
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
   DWORD timeout = 10000;
   bool gone = false;
   int id = IDOK;
+  std::string message;
   std::vector<POINT> points;
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
@@ -160,6 +162,7 @@ int main(int argc, char** argv) {
     else if (a == "--timeout") timeout = std::strtoul(next(), nullptr, 10);
     else if (a == "--id") id = std::atoi(next());
     else if (a == "--gone") gone = true;
+    else if (a == "--message") message = next();
     else if (a == "--visible") f.visible = true;
     else if (a == "--at") {
       POINT pt = {};
@@ -206,6 +209,14 @@ int main(int argc, char** argv) {
   }
   if (command == "shape") return PrintShape(target, points);
   if (command == "click") return Click(target, id);
+  if (command == "send") {
+    DWORD_PTR answer = 0;
+    if (message.empty() || !SendMessageTimeoutA(target, RegisterWindowMessageA(message.c_str()), 0, 0, SMTO_ABORTIFHUNG,
+                                                timeout, &answer))
+      return 1;
+    std::printf("%lu\n", static_cast<unsigned long>(answer));
+    return 0;
+  }
   if (command == "close") {
     PostMessageA(target, WM_CLOSE, 0, 0);
     return 0;
