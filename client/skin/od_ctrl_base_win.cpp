@@ -29,6 +29,15 @@ COdCtrlBase::COdCtrlBase() {
   });
 }
 
+COdCtrlBase::~COdCtrlBase() {
+  if (!hwnd_ || !IsWindow(hwnd_)) return;
+  HWND hwnd = hwnd_;
+  if (previousProc_) SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc_));
+  previousProc_ = nullptr;
+  UnbindHandle();
+  ::DestroyWindow(hwnd);
+}
+
 bool COdCtrlBase::Take(HWND hwnd) {
   if (!hwnd) return false;
   Wnd* owner = FromHandle(hwnd);

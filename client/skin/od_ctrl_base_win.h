@@ -20,6 +20,9 @@ class COdCtrlBase : public winfx::Wnd {
  public:
   // Takes over a control: a child made by CreateWindow or by a dialog template.
   bool Take(HWND hwnd);
+  // Lets the window go before the object's parts do: messages of its destruction must not
+  // reach handlers whose object is half gone.
+  ~COdCtrlBase() override;
   bool SubclassDlgItem(HWND dialog, int id) { return Take(GetDlgItem(dialog, id)); }
 
   bool Hot() const { return hot_ || forcedHot_; }

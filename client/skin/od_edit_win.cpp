@@ -17,6 +17,16 @@ COdEdit::COdEdit() {
     PaintPasswordPicture();
     return r;
   });
+  On(WM_SETFOCUS, [this](WPARAM wp, LPARAM lp) -> LRESULT {
+    const LRESULT r = DefaultProc(WM_SETFOCUS, wp, lp);
+    ColourCaret();
+    return r;
+  });
+  On(WM_KILLFOCUS, [this](WPARAM wp, LPARAM lp) -> LRESULT {
+    const LRESULT r = DefaultProc(WM_KILLFOCUS, wp, lp);
+    caret_.reset();  // the edit has destroyed its caret
+    return r;
+  });
   On(WM_CONTEXTMENU, [this](WPARAM, LPARAM lp) -> LRESULT {
     POINT at = {static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
     if (at.x == -1 && at.y == -1) {
@@ -83,6 +93,35 @@ void COdEdit::PaintPasswordPicture() {
   HDC dc = GetDC(hwnd_);
   DrawImage(dc, place, s.pwdImg, Fit::kStretch);
   ReleaseDC(hwnd_, dc);
+}
+
+// The edit's caret in the skin's colour: a caret is inverted onto the box, so its picture
+// is the caret colour inverted against the background.
+void COdEdit::ColourCaret() {
+  const EditSkin& s = Skin().edit;
+  HDC dc = GetDC(hwnd_);
+  HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(hwnd_, WM_GETFONT, 0, 0)));
+  TEXTMETRICA tm = {};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, oldFont);
+  const int h = tm.tmHeight > 0 ? tm.tmHeight : 14;
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, 2, h);
+  HDC mem = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(mem, bitmap);
+  FillSolid(mem, RECT{0, 0, 2, h}, (s.caretColor ^ s.bkgndColor) & 0xFFFFFF);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  ReleaseDC(hwnd_, dc);
+  POINT at;
+  GetCaretPos(&at);
+  DestroyCaret();
+  if (CreateCaret(hwnd_, bitmap, 0, 0)) {
+    caret_.reset(bitmap);
+    SetCaretPos(at.x, at.y);
+    ShowCaret(hwnd_);
+  } else {
+    DeleteObject(bitmap);
+  }
 }
 
 void COdEdit::ShowMenu(POINT at) {

@@ -22,10 +22,12 @@ class COdEdit : public COdCtrlBase {
   void PaintBorder();
   void PaintPasswordPicture();
   void ShowMenu(POINT at);
+  void ColourCaret();
 
   winfx::UniqueGdi brush_;
   Colour brushColour_ = 0xFFFFFFFF;
   COdMenu menu_;
+  winfx::UniqueGdi caret_;
 };
 
 }  // namespace od
