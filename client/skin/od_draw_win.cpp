@@ -22,10 +22,30 @@ TRIVERTEX Vertex(int x, int y, Colour c) {
   return v;
 }
 
-// Part of a picture into a destination rectangle, magenta left out.
+// Part of a picture into a destination rectangle, magenta left out. A picture that changes
+// size is stretched first (pixels repeated or dropped, never blended, so magenta stays
+// magenta) and then copied one to one: stretching and keying in one step left stray rows.
 void Blit(HDC dc, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh) {
   if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return;
-  TransparentBlt(dc, x, y, w, h, src, sx, sy, sw, sh, kTransparent);
+  if (w == sw && h == sh) {
+    TransparentBlt(dc, x, y, w, h, src, sx, sy, sw, sh, kTransparent);
+    return;
+  }
+  HDC mem = CreateCompatibleDC(dc);
+  HBITMAP stretched = CreateCompatibleBitmap(dc, w, h);
+  if (!mem || !stretched) {
+    if (stretched) DeleteObject(stretched);
+    if (mem) DeleteDC(mem);
+    TransparentBlt(dc, x, y, w, h, src, sx, sy, sw, sh, kTransparent);
+    return;
+  }
+  HGDIOBJ old = SelectObject(mem, stretched);
+  SetStretchBltMode(mem, COLORONCOLOR);
+  StretchBlt(mem, 0, 0, w, h, src, sx, sy, sw, sh, SRCCOPY);
+  TransparentBlt(dc, x, y, w, h, mem, 0, 0, w, h, kTransparent);
+  SelectObject(mem, old);
+  DeleteObject(stretched);
+  DeleteDC(mem);
 }
 
 }  // namespace

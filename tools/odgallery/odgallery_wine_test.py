@@ -67,6 +67,12 @@ class GalleryTest(unittest.TestCase):
         # Ordinary bitmap resource: the list header's green band.
         r, g, b = at(300, 156)
         self.assertTrue(g > r + 40 and g > b + 20, (r, g, b))
+        # A stretched picture keeps every row: the tab page's green, top to bottom.
+        column = subprocess.run(["convert", "%s[1x90+%d+%d]" % (shot, x + 90, y + 320), "-depth", "8", "txt:-"],
+                                check=True, capture_output=True, text=True).stdout.splitlines()[1:]
+        greens = [int(line.split("(")[1].split(",")[1]) for line in column]
+        self.assertEqual(90, len(greens))
+        self.assertTrue(all(g > 80 for g in greens), greens)
         # The list box's first item before the change: cream.
         self.assertTrue(near(at(140, 162), (246, 239, 219), 10), at(140, 162))
 
