@@ -22,11 +22,11 @@ BIN = wintest.bin_dir()
 
 def wire_size(size, compress):
     body = tablesrv.flood_body(size, compress)
-    return len(tablesrv.compressed_message(0x229, body) if compress else tablesrv.message(0x229, body))
+    return len(tablesrv.compressed_message(0x2FF, body) if compress else tablesrv.message(0x2FF, body))
 
 
 def run_probe(count, size, compress):
-    flood = "flood 0x229 %d size=%d%s\nwait-close 120\n" % (count, size, " compress mixed" if compress else "")
+    flood = "flood 0x2FF %d size=%d%s\nwait-close 120\n" % (count, size, " compress mixed" if compress else "")
     srv = tablesrv.Server(flood, out=None).start()
     r = wintest.run([os.path.join(BIN, "netprobe.exe"), "127.0.0.1", str(srv.port), "--quiet", "count:%d" % count,
                      "leave"], cwd=BIN, timeout=300)
@@ -39,7 +39,7 @@ def run_probe(count, size, compress):
 
 
 def run_raw(count, size, compress, mode=None):
-    flood = "flood 0x229 %d size=%d%s\nwait-close 120\n" % (count, size, " compress mixed" if compress else "")
+    flood = "flood 0x2FF %d size=%d%s\nwait-close 120\n" % (count, size, " compress mixed" if compress else "")
     srv = tablesrv.Server(flood, out=None).start()
     total = count * wire_size(size, compress)
     r = wintest.run([os.path.join(BIN, "rawread.exe"), "127.0.0.1", str(srv.port), str(total)] + ([mode] if mode else []),

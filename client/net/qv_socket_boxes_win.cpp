@@ -1,6 +1,7 @@
 // CQVSocket: showing a message. The shell installs handlers; without them the skinned message
 // box shows the same text (parameter 0: no countdown).
 #include "app_win.h"
+#include "log_file.h"
 #include "msg_box_win.h"
 #include "qv_socket_win.h"
 
@@ -19,17 +20,28 @@ void CQVSocket::CancelModeToChildren() {
   EnumChildWindows(main, &CancelModeOf, 0);
 }
 
-int CQVSocket::ShowStringBox(UINT stringId, UINT style) {
+int CQVSocket::ShowStringBox(UINT stringId, UINT style, int param) {
   CancelModeToChildren();
-  if (stringHandler_) return stringHandler_(stringId, style, -1);
+  if (stringHandler_) return stringHandler_(stringId, style, param);
   winfx::App* app = winfx::App::Get();
   std::string text = app ? app->LoadText(stringId) : std::string();
   if (text.empty()) text = "#" + std::to_string(stringId);
-  return skin::ShowMessageBox(text, style, 0);
+  return skin::ShowMessageBox(text, style, param > 0 ? param : 0);
 }
 
-int CQVSocket::ShowTextBox(const char* text, UINT style) {
+int CQVSocket::ShowTextBox(const char* text, UINT style, int param) {
   CancelModeToChildren();
-  if (textHandler_) return textHandler_(text, style, -1);
-  return skin::ShowMessageBox(text ? text : "", style, 0);
+  if (textHandler_) return textHandler_(text, style, param);
+  return skin::ShowMessageBox(text ? text : "", style, param > 0 ? param : 0);
+}
+
+int CQVSocket::AskQuestion(const char* text, UINT style, int param, std::string* input) {
+  CancelModeToChildren();
+  if (questionHandler_) return questionHandler_(text, style, param, input);
+  // The skinned box has no input line yet: the question is asked, the answer's text is empty.
+  if (input) {
+    input->clear();
+    TLOG("question asks for a text; no input line available, answering with none");
+  }
+  return skin::ShowMessageBox(text ? text : "", style, param > 0 ? param : 0);
 }

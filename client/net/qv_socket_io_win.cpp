@@ -242,9 +242,10 @@ int CQVSocket::OnMessage(const Message& m) {
       }
       return 1;
     }
-    default:
-      // The table notices are handled here once the table protocol is built.
-      return 0;
+    default: {
+      const int handled = DispatchTableNotice(m);
+      return handled < 0 ? 0 : handled;
+    }
   }
 }
 

@@ -218,6 +218,7 @@ void CQVSocket::CloseTunnel() {
 }
 
 void CQVSocket::Close() {
+  UnregisterProcess();
   quitAllowed = 1;
   closing_ = true;
   worker_.Abandon();

@@ -18,6 +18,7 @@
 #include "socket_errors.h"
 #include "socket_win.h"
 #include "stream_receiver.h"
+#include "table_login.h"
 #include "wait_slots.h"
 
 class CQVSocket : public winfx::AsyncSocket {
@@ -25,6 +26,13 @@ class CQVSocket : public winfx::AsyncSocket {
   // Message-box hooks installed by the shell: (text or string id, MB_* style, parameter) -> box result.
   using TextBoxHandler = int (*)(const char* text, UINT style, int param);
   using StringBoxHandler = int (*)(UINT stringId, UINT style, int param);
+  // The question box: `input` null when no input line is asked for, else it receives the
+  // entered text. Returns the box result.
+  using QuestionHandler = int (*)(const char* text, UINT style, int param, std::string* input);
+  // Receives finished status lines (the shell's chat and status pane); none set: dropped.
+  using StatusSink = void (*)(void* ctx, const char* line);
+  // Hands a web address to the operating system; replaceable so tests see what was asked.
+  using LinkOpener = bool (*)(const char* address);
 
   // Where SendMsg's reply goes: nowhere (send only), dispatched to OnMessage after the wait,
   // or kept for the caller (then not dispatched).
@@ -49,6 +57,22 @@ class CQVSocket : public winfx::AsyncSocket {
   // 1 when handled; subclasses call the base first and handle what it returns 0 for.
   virtual int OnMessage(const Message& m);
   virtual void OnServerDrop();
+  // Table notifications; each gets the whole message that caused it.
+  virtual void OnUserOffline(const Message& m);
+  virtual void OnUserReturned(const Message& m);
+  virtual void OnTrusteeChanged(const Message& m);
+  virtual void OnUserQuit(const Message& m);
+  virtual void OnServerShutdown(const Message& m);
+  virtual void OnProcessRegister(const Message& m);
+  virtual void OnNoticePopup(const Message& m);
+
+  // Connects to the room server of `who` and logs in to its table: 1 when the table took the
+  // player, else 0 (failures shown when showErrors). A granted login leaves receiving off:
+  // the caller enables it once it is ready for the table's messages.
+  int Login(const TableLogin& who, bool showProgress);
+  // Asks the server to let this player leave (0x21A), waits for its answer and applies it;
+  // no answer counts as a refusal.
+  void ExitRequest();
 
   // The platform operations with the payload transforms applied; Send hands over every byte,
   // pumping messages while the socket is full.
@@ -83,9 +107,17 @@ class CQVSocket : public winfx::AsyncSocket {
   // when none) or a 10 ms sleep. 0 with lastError 10060 or 10200 when the wait must end.
   int WaitStep(DWORD* startTick, bool pump);
 
-  // Shows a box through the installed handler (or the system's box without one).
-  int ShowStringBox(UINT stringId, UINT style);
-  int ShowTextBox(const char* text, UINT style);
+  // Shows a box through the installed handler (or the skinned box without one); param -1
+  // for the connection's own reports, else the countdown or parameter the server gave.
+  int ShowStringBox(UINT stringId, UINT style, int param = -1);
+  int ShowTextBox(const char* text, UINT style, int param = -1);
+  int AskQuestion(const char* text, UINT style, int param, std::string* input);
+  void SetQuestionHandler(QuestionHandler handler) { questionHandler_ = handler; }
+  void SetStatusSink(StatusSink sink, void* ctx) {
+    statusSink_ = sink;
+    statusContext_ = ctx;
+  }
+  void SetLinkOpener(LinkOpener opener) { linkOpener_ = opener; }
 
   int showErrors = 1;
   int lastError = kErrNeverConnected;
@@ -96,6 +128,18 @@ class CQVSocket : public winfx::AsyncSocket {
   int quitAllowed = 1, serverEnded = 0, exitConfirmed = 0;
   bool loginPending = false;
   bool allowTunnel = false;  // a plain CQVSocket never uses the HTTP tunnel
+  bool noticesEnabled = true;  // 0x249 pop-up notices
+
+  // What a granted login left for the shell; the pointers point into the kept reply.
+  int loginEntryCount = 0;
+  const uint8_t* loginEntries = nullptr;  // 48-byte entries
+  uint16_t chatValue = 0;
+  size_t loginBlock1Size = 0, loginBlock2Size = 0;
+  const uint8_t* loginBlock1 = nullptr;
+  const uint8_t* loginBlock2 = nullptr;  // null when the reply has no second block
+  uint32_t loginResult = 0;
+  bool loginResultBit31 = false;
+  const std::string& userName() const { return userName_; }
   // The open tunnel carrying this connection, or null.
   const CHttpTunnel* tunnel() const { return tunnel_.get(); }
 
@@ -122,6 +166,28 @@ class CQVSocket : public winfx::AsyncSocket {
   void ReArmNotices();
   void CancelModeToChildren();
 
+  // The table notices (qv_socket_notices_win.cpp); -1 when the id is not one.
+  int DispatchTableNotice(const Message& m);
+  void OnServerText(const Message& m);
+  void OnQuestion(const Message& m);
+  void OnAddressRequest();
+  void OnBoxRequest(const Message& m);
+  void OnPlayerLeft(uint32_t result, const std::string& name, const Message& m);
+  void OnTrusteeNotice(const Message& m);
+  void OnFinalScores(const Message& m);
+  void OnRefused(const Message& m);
+  void OnKicked(const Message& m);
+  void OpenWebAddress(const std::string& address);
+  // A status line to the sink, printf-style.
+  void Status(const char* format, ...);
+  // A resource string with printf arguments ("" when the string is missing).
+  std::string FormatString(UINT id, ...);
+  void PostCloseToMainWindow();
+  // The MPID registration of this process (qv_socket_register_win.cpp).
+  void RegisterProcess();
+  void UnregisterProcess();
+  bool KeepLoginReply(std::unique_ptr<Message> reply);
+
   ConnectWorker worker_;
   // Shared with the connect worker while it opens the tunnel; the worker's share is
   // released on its thread, so an abandoned open closes its own sockets.
@@ -135,6 +201,13 @@ class CQVSocket : public winfx::AsyncSocket {
   uint32_t portCompanion_ = 0;
   TextBoxHandler textHandler_ = nullptr;
   StringBoxHandler stringHandler_ = nullptr;
+  QuestionHandler questionHandler_ = nullptr;
+  StatusSink statusSink_ = nullptr;
+  void* statusContext_ = nullptr;
+  LinkOpener linkOpener_ = nullptr;
+  bool processRegistered_ = false;
+  std::string userName_;
+  std::unique_ptr<Message> loginReply_;
 
   bool receiveEnabled_ = true;
   bool receivePending_ = false;

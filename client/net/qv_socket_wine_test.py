@@ -80,27 +80,26 @@ class Framing(unittest.TestCase):
 
 class Compression(unittest.TestCase):
     SCRIPT = ("send 0x80000233 result=4 body=repeat:5000:61 compress chunk=700\n"
-              "send 0xFFFFFFFF result=2 body=le32:2\n"
-              "send 0x229 body=text:after compress\nwait-close 20\n")
+              "send 0x229 body=text:after compress\n")
 
     def test_with_the_module_bodies_are_decompressed(self):
-        p = Probe(self.SCRIPT, ["count:3", "leave"])
+        # The refusal's id has bit 30 set and is never decompressed: its plain body arrives
+        # (a body taken for compressed data would end the connection without the message).
+        p = Probe(self.SCRIPT + "send 0xFFFFFFFF result=2 body=le32:2\nwait-close 20\n", ["count:3", "leave"])
         msgs = p.messages()
         self.assertEqual(3, len(msgs), p.out)
         self.assertEqual(["0x80000233", "5000", "4", "61" * 48], msgs[0][1:5])
-        self.assertEqual(["0xFFFFFFFF", "4", "2"], msgs[1][1:4])
-        self.assertEqual("after".encode().hex(), msgs[2][4])
+        self.assertEqual("after".encode().hex(), msgs[1][4])
+        self.assertEqual(["0xFFFFFFFF", "4", "2", "02000000"], msgs[2][1:5])
 
     def test_without_the_module_a_compressed_message_ends_the_connection(self):
         folder = wintest.TempFolder()
         try:
             folder.copy_in("netprobe.exe")
-            script = "send 0xFFFFFFFF result=1 body=le32:1\n" + self.SCRIPT
-            p = Probe(script, ["run:15"], folder=folder.path)
+            p = Probe(self.SCRIPT + "wait-close 20\n", ["run:15"], folder=folder.path)
         finally:
             folder.cleanup()
-        msgs = p.messages()
-        self.assertEqual(["0xFFFFFFFF"], [m[1] for m in msgs], "refusal id with bit 30 is not decompressed\n" + p.out)
+        self.assertEqual([], p.messages(), p.out)
         self.assertIn("closed error 0", p.out)
         self.assertIn("box 29900", p.out)
 

@@ -7,6 +7,9 @@
 //         leave   disable   enable   exact:COUNT   count:N (pump until N messages were dispatched)
 //         modal:SECONDS (a modal box's bracket: DisableReceive, pump, EnableReceive)
 //         reconnect:N (connect again N times, timed)
+// Table side (table_probe_win.h): --login=NAME,SEAT,TABLE,ROOM,TEXT logs in instead of the
+// plain connect; --answer-text=T --text-result=N answer questions and text boxes;
+// --main-window --switch-window make those windows; ACTION exit, flags, mpid, local, idle:S.
 #include <winsock2.h>
 #include <windows.h>
 
@@ -18,17 +21,9 @@
 
 #include "log_file.h"
 #include "qv_socket_win.h"
+#include "table_probe_win.h"
 
 CLogFile g_logFile("netprobe.log");
-
-namespace {
-
-bool g_quiet = false;
-std::string g_answer = "no";
-long g_dispatched = 0;
-volatile LONG g_cancel = 0;
-std::string g_host;
-int g_port = 0;
 
 void Out(const char* fmt, ...) {
   va_list ap;
@@ -38,6 +33,15 @@ void Out(const char* fmt, ...) {
   std::printf("\n");
   std::fflush(stdout);
 }
+
+namespace {
+
+bool g_quiet = false;
+std::string g_answer = "no";
+long g_dispatched = 0;
+volatile LONG g_cancel = 0;
+std::string g_host;
+int g_port = 0;
 
 std::vector<std::string> Split(const std::string& s, char sep) {
   std::vector<std::string> out;
@@ -52,14 +56,14 @@ std::vector<std::string> Split(const std::string& s, char sep) {
 
 uint32_t Num(const std::string& s) { return static_cast<uint32_t>(std::strtoul(s.c_str(), nullptr, 0)); }
 
-int StringBox(UINT id, UINT style, int) {
-  Out("box %u style 0x%X", id, style);
+int StringBox(UINT id, UINT style, int param) {
+  Out("box %u style 0x%X param %d", id, style, param);
   if (style & MB_YESNO) return g_answer == "yes" ? IDYES : IDNO;
   return IDOK;
 }
-int TextBox(const char* text, UINT style, int) {
-  Out("box-text %s style 0x%X", text, style);
-  return IDOK;
+int TextBox(const char* text, UINT style, int param) {
+  Out("box-text %s style 0x%X param %d", text, style, param);
+  return tableprobe::TextResult(style);
 }
 
 void Pump(DWORD ms, CQVSocket* s, long untilCount = -1) {
@@ -107,6 +111,18 @@ class ProbeSocket : public CQVSocket {
     for (auto it = range.first; it != range.second; ++it) todo.push_back(it->second);
     for (const std::string& a : todo) RunAction(this, a);
     return handled;
+  }
+  void OnUserOffline(const Message& m) override { Notified("OnUserOffline", m, [&] { CQVSocket::OnUserOffline(m); }); }
+  void OnUserReturned(const Message& m) override { Notified("OnUserReturned", m, [&] { CQVSocket::OnUserReturned(m); }); }
+  void OnTrusteeChanged(const Message& m) override { Notified("OnTrusteeChanged", m, [&] { CQVSocket::OnTrusteeChanged(m); }); }
+  void OnUserQuit(const Message& m) override { Notified("OnUserQuit", m, [&] { CQVSocket::OnUserQuit(m); }); }
+  void OnServerShutdown(const Message& m) override { Notified("OnServerShutdown", m, [&] { CQVSocket::OnServerShutdown(m); }); }
+  void OnProcessRegister(const Message& m) override { Notified("OnProcessRegister", m, [&] { CQVSocket::OnProcessRegister(m); }); }
+  void OnNoticePopup(const Message& m) override { Notified("OnNoticePopup", m, [&] { CQVSocket::OnNoticePopup(m); }); }
+  template <class F>
+  void Notified(const char* name, const Message& m, F base) {
+    Out("notify %s 0x%08X", name, m.id());
+    base();
   }
   void OnClose(int error) override {
     const bool was = IsConnected();
@@ -183,7 +199,7 @@ void RunAction(ProbeSocket* s, const std::string& action) {
       hex += b;
     }
     Out("exact %d %s lastError %d", r, r ? hex.c_str() : "", s->lastError);
-  } else {
+  } else if (!tableprobe::Action(*s, a)) {
     Out("unknown action %s", action.c_str());
   }
 }
@@ -196,6 +212,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!CQVSocket::SocketInit()) return 3;
+  tableprobe::LoadResources();
   ProbeSocket s;
   s.SetMessageBoxHandlers(&TextBox, &StringBox);
   int boxes = 1;
@@ -217,7 +234,7 @@ int main(int argc, char** argv) {
       std::string rest = arg.substr(5);
       size_t colon = rest.find(':');
       s.onActions.emplace(Num(rest.substr(0, colon)), rest.substr(colon + 1));
-    } else actions.push_back(arg);
+    } else if (!tableprobe::Option(arg)) actions.push_back(arg);
   }
   s.showErrors = boxes;
   g_host = argv[1];
@@ -225,7 +242,9 @@ int main(int argc, char** argv) {
   LARGE_INTEGER f, t0, t1;
   QueryPerformanceFrequency(&f);
   QueryPerformanceCounter(&t0);
-  int ok = s.ConnectServer(argv[1], std::atoi(argv[2]), boxes);
+  tableprobe::Install(s);
+  int ok = tableprobe::WantsLogin() ? tableprobe::Login(s, argv[1], std::atoi(argv[2]))
+                                    : s.ConnectServer(argv[1], std::atoi(argv[2]), boxes);
   QueryPerformanceCounter(&t1);
   Out("connect %d in %.0f ms (%.3f) lastError %d", ok, (t1.QuadPart - t0.QuadPart) * 1000.0 / f.QuadPart,
       (t1.QuadPart - t0.QuadPart) * 1000.0 / f.QuadPart, s.lastError);

@@ -17,6 +17,8 @@ import threading
 import time
 import zlib
 
+import table_protocol
+
 LONG, COMPRESSED = 0x80000000, 0x40000000
 KINDS = {"identity": 0, "xor": 1, "add": 2, "sub": 3, "subtract": 3}
 INVERSE = {0: 0, 1: 1, 2: 3, 3: 2}
@@ -116,7 +118,7 @@ def parse_step(words):
 
 def parse_script(text):
     """Steps and rules; a rule is 'on ID STEP...' and runs its step whenever ID arrives."""
-    steps, rules = [], {}
+    steps, rules, entries = [], {}, []
     for line in text.splitlines():
         line = line.strip()
         if not line or line.startswith("#"):
@@ -124,6 +126,14 @@ def parse_script(text):
         words = shlex.split(line)
         if words[0] == "on":
             rules.setdefault(num(words[1]), []).append(parse_step(words[2:]))
+        elif words[0] == "login-entry":
+            entries.append(parse_step(words)[1])
+        elif words[0] == "login":
+            opts = parse_step(words)[1]
+            opts["entries"] = entries  # every login-entry line of the script, wherever it stands
+            rules.setdefault(0x200, []).append(("login-reply", opts))
+        elif words[0] == "exit-reply":
+            rules.setdefault(0x21A, []).append(("exit-answer", parse_step(words)[1]))
         else:
             steps.append(parse_step(words))
     return steps, rules
@@ -177,6 +187,11 @@ class Connection:
                 if body is None:
                     break
                 self.log("recv 0x%08X %d %d %s" % (mid, length, result, body[:64].hex()))
+                said = table_protocol.describe_answer(mid, body)
+                if mid == 0x200:
+                    said = table_protocol.describe_login(body)
+                if said:
+                    self.log(said)
                 self.incoming.put((mid, result, body))
                 for verb, opts in self.rules.get(mid, []):
                     run_step(self, verb, opts, request=(mid, result, body))
@@ -203,6 +218,29 @@ def run_step(conn, verb, opts, request=None):
             data = data[:num(opts["truncate"])]
         conn.write(data, num(opts.get("chunk", "0")), float(opts.get("delay", "0")))
         conn.log("sent 0x%08X %d" % (mid, len(data)))
+    elif verb == "notice":
+        mid, result, body = table_protocol.notice(args[0], opts)
+        data = message(mid, body, result)
+        conn.write(data)
+        conn.log("sent 0x%08X %d" % (mid, len(data)))
+    elif verb == "login-reply":
+        answer = table_protocol.login_reply(opts, opts["entries"], parse_body)
+        if answer is None:
+            conn.log("login-unanswered")
+        else:
+            conn.write(message(0x80000200, answer[1], answer[0]))
+            conn.log("sent 0x80000200 result %d entries %d" % (answer[0], len(opts["entries"])))
+    elif verb == "exit-answer":
+        how = args[0] if args else "granted"
+        name = opts.get("name")
+        if name is None and request is not None:
+            name = request[2][:20].split(b"\0")[0].decode("gbk", "replace")
+        if how == "none":
+            conn.log("exit-unanswered")
+        else:
+            result = 1 if how == "granted" else num(opts.get("result", "0"))
+            conn.write(message(0x8000021A, table_protocol.zstr(name or ""), result))
+            conn.log("sent 0x8000021A result %d" % result)
     elif verb == "raw":
         conn.write(parse_body(args[0]), num(opts.get("chunk", "0")), float(opts.get("delay", "0")))
     elif verb == "flood":
@@ -306,6 +344,8 @@ class Server:
                 return
             sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
             self.log("accepted")
+            peer = sock.getpeername()
+            self.log("peer %s %d" % (peer[0], peer[1]))
             threading.Thread(target=self.play, args=(sock,), daemon=True).start()
 
     def play(self, sock):
