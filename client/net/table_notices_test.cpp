@@ -71,7 +71,7 @@ TEST(SameName, FoldsAsciiLettersButNeverTheSecondByteOfAGbkCharacter) {
 }
 
 TEST(ServerText, TextLinkAndCodePageWhereTheOffsetSays) {
-  Bytes x = ServerHead(0, 0, 9, 1, 1);
+  Bytes x = ServerHead(0, 0, 16, 1, 1);
   x.text("hello").text("http://a/").le32(950);
   auto d = DecodeServerText(x.b.data(), x.b.size());
   ASSERT_TRUE(d) << d.error;
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                    936},
         ServerCase{"code page offset near 4 GB", ServerHead(0, -1, 0xFFFFFFFC).text("t").zeros(8).b, true, "t", "",
                    936},
-        ServerCase{"code page right at the end", ServerHead(0, -1, 2).text("t").le32(65001).b, true, "t", "", 65001},
+        ServerCase{"code page right at the end", ServerHead(0, -1, 3).text("t").text("").le32(65001).b, true, "t", "", 65001},
         ServerCase{"head only", ServerHead(0, -1, 0).b, true, "", "", 936},
         ServerCase{"27 bytes", std::vector<uint8_t>(27, 0), false, "", "", 0},
         ServerCase{"empty", std::vector<uint8_t>(), false, "", "", 0}),
