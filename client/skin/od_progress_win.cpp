@@ -52,6 +52,15 @@ void COdProgress::Paint(HDC dc, const RECT& rc) {
     std::snprintf(percent, sizeof percent, "%d%%", static_cast<int>(fraction * 100 + 0.5));
     HGDIOBJ old = SelectObject(dc, SkinFont(s.textFont));
     const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    if (mode == 1) {
+      // Over blocks and gaps alike: the text colour on a dark shadow.
+      RECT shadow = inner;
+      OffsetRect(&shadow, 1, 1);
+      DrawTextIn(dc, percent, shadow, Rgb(0, 0, 0), format);
+      DrawTextIn(dc, percent, inner, s.textColor, format);
+      SelectObject(dc, old);
+      return;
+    }
     // The text takes the bar's colour where it lies on the bar.
     int saved = SaveDC(dc);
     ExcludeClipRect(dc, bar.left, bar.top, bar.right, bar.bottom);
