@@ -35,6 +35,18 @@ bool RegKey::ReadDword(const char* name, DWORD* value) const {
          type == REG_DWORD && size == sizeof *value;
 }
 
+std::optional<DWORD> RegKey::Dword(const char* name) const {
+  DWORD value = 0;
+  if (!ReadDword(name, &value)) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> RegKey::String(const char* name, DWORD maxBytes) const {
+  std::string value;
+  if (!ReadString(name, &value, maxBytes)) return std::nullopt;
+  return value;
+}
+
 bool RegKey::WriteDword(const char* name, DWORD value) const {
   return RegSetValueExA(key_.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) ==
          ERROR_SUCCESS;

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "handles_win.h"
@@ -16,6 +17,9 @@ class RegKey {
   // String values (REG_SZ / REG_EXPAND_SZ) of at most maxBytes including the terminator.
   bool ReadString(const char* name, std::string* value, DWORD maxBytes = 1024) const;
   bool ReadDword(const char* name, DWORD* value) const;
+  // The same as values: nothing when missing or of another type.
+  std::optional<DWORD> Dword(const char* name) const;
+  std::optional<std::string> String(const char* name, DWORD maxBytes = 1024) const;
   bool WriteDword(const char* name, DWORD value) const;
   bool WriteString(const char* name, const char* value) const;
   HKEY Handle() const { return key_.get(); }

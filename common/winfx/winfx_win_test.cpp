@@ -124,6 +124,9 @@ TEST(App, ProfileLivesUnderSoftwareKeyAndProfileName) {
   DWORD value = 0;
   EXPECT_TRUE(key.ReadDword("Number", &value));
   EXPECT_EQ(6666u, value);
+  EXPECT_EQ(std::optional<DWORD>(6666), key.Dword("Number"));
+  EXPECT_EQ(std::nullopt, key.Dword("Missing"));
+  EXPECT_EQ(std::nullopt, key.String("Number"));  // another type
   EXPECT_EQ("fallback", app.ReadProfileString("", "Missing", "fallback"));
   RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Qorvan\\Game\\WinfxTest");
 }

@@ -11,18 +11,6 @@ namespace {
 
 const char kInternetSettingsKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
 
-std::optional<uint32_t> Dword(const winfx::RegKey& key, const char* name) {
-  DWORD value = 0;
-  if (!key.ReadDword(name, &value)) return std::nullopt;
-  return value;
-}
-
-std::optional<std::string> String(const winfx::RegKey& key, const char* name, DWORD maxBytes) {
-  std::string value;
-  if (!key.ReadString(name, &value, maxBytes)) return std::nullopt;
-  return value;
-}
-
 // Dotted address first, else a name lookup (IPv4 only, as the tunnel speaks IPv4).
 bool ResolveIPv4(const std::string& name, std::string* dotted) {
   uint8_t bytes[4];
@@ -48,22 +36,22 @@ HttpTunnelConfig ReadHttpTunnelConfig() {
   HttpProxyRegistryValues values;
   winfx::RegKey key;
   if (key.Open(HKEY_CURRENT_USER, winfx::kSharedProxyKey)) {
-    values.proxyEnable = Dword(key, "ProxyEnable");
-    values.socksVersion = Dword(key, "SocksVersion");
-    values.httpProxyType = Dword(key, "HttpProxyType");
-    values.transServer = String(key, "TransServer", 100);
-    values.transServerPort = Dword(key, "TransServerPort");
-    values.httpProxyServer = String(key, "HttpProxyServer", 100);
-    values.httpProxyPort = Dword(key, "HttpProxyPort");
-    values.httpProxyUser = String(key, "HttpProxyUser", 64);
-    values.httpProxyPass = String(key, "HttpProxyPass", 64);
+    values.proxyEnable = key.Dword("ProxyEnable");
+    values.socksVersion = key.Dword("SocksVersion");
+    values.httpProxyType = key.Dword("HttpProxyType");
+    values.transServer = key.String("TransServer", 100);
+    values.transServerPort = key.Dword("TransServerPort");
+    values.httpProxyServer = key.String("HttpProxyServer", 100);
+    values.httpProxyPort = key.Dword("HttpProxyPort");
+    values.httpProxyUser = key.String("HttpProxyUser", 64);
+    values.httpProxyPass = key.String("HttpProxyPass", 64);
   }
   SystemProxyValues system;
   winfx::RegKey internet;
   if (internet.Open(HKEY_CURRENT_USER, kInternetSettingsKey)) {
     DWORD enable = 0;
     system.enableExists = internet.ReadDword("ProxyEnable", &enable);
-    system.proxyServer = String(internet, "ProxyServer", 64);
+    system.proxyServer = internet.String("ProxyServer", 64);
   }
   return HttpTunnelConfigFrom(values, system, ResolveIPv4);
 }

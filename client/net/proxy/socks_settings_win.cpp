@@ -5,35 +5,18 @@
 #include "folders_win.h"
 #include "registry_win.h"
 
-namespace {
-
-
-std::optional<uint32_t> Dword(const winfx::RegKey& key, const char* name) {
-  DWORD value = 0;
-  if (!key.ReadDword(name, &value)) return std::nullopt;
-  return value;
-}
-
-std::optional<std::string> String(const winfx::RegKey& key, const char* name, DWORD maxBytes) {
-  std::string value;
-  if (!key.ReadString(name, &value, maxBytes)) return std::nullopt;
-  return value;
-}
-
-}  // namespace
-
 SocksSettings ReadSocksSettings() {
   winfx::RegKey key;
   if (!key.Open(HKEY_CURRENT_USER, winfx::kSharedProxyKey)) return SocksSettings();
   SocksRegistryValues values;
   // In this order; the first missing one clears the settings.
-  values.proxyEnable = Dword(key, "ProxyEnable");
-  if (values.proxyEnable) values.server = String(key, "SocksServer", 40);
-  if (values.server) values.port = Dword(key, "SocksPort");
-  if (values.port) values.version = Dword(key, "SocksVersion");
+  values.proxyEnable = key.Dword("ProxyEnable");
+  if (values.proxyEnable) values.server = key.String("SocksServer", 40);
+  if (values.server) values.port = key.Dword("SocksPort");
+  if (values.port) values.version = key.Dword("SocksVersion");
   if (values.version) {
-    values.user = String(key, "UserName", 64);
-    values.password = String(key, "Password", 64);
+    values.user = key.String("UserName", 64);
+    values.password = key.String("Password", 64);
   }
   return SocksSettingsFrom(values);
 }
