@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Socket benchmark (prints figures; not a test). Under Wine, from the table server stand-in:
 messages/s received and dispatched by CQVSocket (tools/netprobe) for a flood of 16-byte-body
-messages, MB/s for 60 KB messages plain and compressed, each next to a plain Winsock reader
+messages, table notices/s handled inside the socket, MB/s for 60 KB messages plain and compressed, each next to a plain Winsock reader
 (tools/netprobe/rawread) taking the same bytes from the same stand-in; and the direct connect time.
 
     python3 bench/net/net_bench.py        (inside a session: . scripts/session.sh; session_start)
@@ -25,11 +25,12 @@ def wire_size(size, compress):
     return len(tablesrv.compressed_message(0x2FF, body) if compress else tablesrv.message(0x2FF, body))
 
 
-def run_probe(count, size, compress):
-    flood = "flood 0x2FF %d size=%d%s\nwait-close 120\n" % (count, size, " compress mixed" if compress else "")
+def run_probe(count, size, compress, mid=0x2FF, result=0):
+    flood = "flood 0x%X %d size=%d result=%d%s\nwait-close 120\n" % (mid, count, size, result,
+                                                                     " compress mixed" if compress else "")
     srv = tablesrv.Server(flood, out=None).start()
-    r = wintest.run([os.path.join(BIN, "netprobe.exe"), "127.0.0.1", str(srv.port), "--quiet", "count:%d" % count,
-                     "leave"], cwd=BIN, timeout=300)
+    r = wintest.run([os.path.join(BIN, "netprobe.exe"), "127.0.0.1", str(srv.port), "--quiet", "--quiet-status",
+                     "count:%d" % count, "leave"], cwd=BIN, timeout=300)
     srv.stop()
     out = r.stdout.decode()
     m = re.search(r"count (\d+) in ([\d.]+) ms", out)
@@ -63,6 +64,13 @@ def main():
     print("small messages (16-byte body, 24 bytes whole): socket %.0f msg/s, plain reader %.0f msg/s (ratio %.4f), "
           "plain reader reading header and body separately %.0f msg/s (ratio %.2f)"
           % (count / t_sock, count / t_raw, t_raw / t_sock, count / t_framed, t_framed / t_sock))
+    # Table notices handled inside the socket: a quit flag (0x22D, a word kept) and another
+    # player's trustee change (0x8000021B: decoding, a status line, the notification and the
+    # receive bracket around it). The 24-byte ramp body names a player that is not this one.
+    count = 20000
+    for mid, result, label in ((0x22D, 0, "quit flag 0x22D"), (0x8000021B, 1, "trustee change 0x8000021B")):
+        t = best(run_probe, count, 24, False, mid, result)
+        print("table notices, %s: %.0f notices/s" % (label, count / t))
     for compress in (False, True):
         count, size = 1500, 60 * 1024
         wire = count * wire_size(size, compress)

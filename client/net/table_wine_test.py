@@ -201,6 +201,16 @@ class Notices(unittest.TestCase):
         self.assertIn("flags quitAllowed 1 serverEnded 1", r.out)
         self.assertIn("connected 0", r.out)
 
+    def test_with_the_main_window_hidden_this_players_trustee_change_and_the_scores_show_nothing(self):
+        r = Run("login\n" + AFTER_LOGIN +
+                "notice trustee name=%s state=1 detail=0x0302\n"
+                "notice trustee name=%s state=0\n"
+                "notice final-scores result=1 scores=%s:100\nsleep 0.5\nnotice idle\nsleep 1\n" % (ME, ME, ME),
+                [LOGIN, "--hidden-main-window", "count:4"])
+        self.assertEqual(2, r.out.count("notify OnTrusteeChanged"), r.out)
+        self.assertIn("message 0x80000233", r.out)
+        self.assertNotIn("box", r.out)
+
     def test_refusals_kicks_and_the_closed_table(self):
         def refusal(reason, text):
             return ("login\n" + AFTER_LOGIN + "notice refused reason=%d text=%s\nsleep 1\n" % (reason, text),

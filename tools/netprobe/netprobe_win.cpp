@@ -9,7 +9,8 @@
 //         reconnect:N (connect again N times, timed)
 // Table side (table_probe_win.h): --login=NAME,SEAT,TABLE,ROOM,TEXT logs in instead of the
 // plain connect; --answer-text=T --text-result=N answer questions and text boxes;
-// --main-window --switch-window make those windows; ACTION exit, flags, mpid, local, idle:S.
+// --main-window --hidden-main-window --switch-window make those windows; --quiet-status counts
+// status lines without printing them; ACTION exit, flags, mpid, local, idle:S, status-count.
 #include <winsock2.h>
 #include <windows.h>
 

@@ -15,7 +15,7 @@ winfx::App g_app;
 std::string g_login;  // NAME,SEAT,TABLE,ROOM,TEXT
 std::string g_answerText;
 int g_textResult = 0;
-bool g_mainWindow = false, g_switchWindow = false;
+bool g_mainWindow = false, g_hiddenMainWindow = false, g_switchWindow = false, g_quietStatus = false;
 
 std::vector<std::string> Fields(const std::string& s) {
   std::vector<std::string> out;
@@ -34,7 +34,11 @@ int Question(const char* text, UINT style, int param, std::string* input) {
   return g_textResult ? g_textResult : IDOK;
 }
 
-void StatusLine(void*, const char* line) { Out("status %s", line); }
+long g_statusLines = 0;
+void StatusLine(void*, const char* line) {
+  ++g_statusLines;
+  if (!g_quietStatus) Out("status %s", line);
+}
 
 bool OpenLink(const char* address) {
   Out("open-link %s", address);
@@ -93,6 +97,8 @@ bool Option(const std::string& arg) {
   else if (arg.rfind("--answer-text=", 0) == 0) g_answerText = arg.substr(14);
   else if (arg.rfind("--text-result=", 0) == 0) g_textResult = std::atoi(arg.c_str() + 14);
   else if (arg == "--main-window") g_mainWindow = true;
+  else if (arg == "--hidden-main-window") g_mainWindow = g_hiddenMainWindow = true;
+  else if (arg == "--quiet-status") g_quietStatus = true;
   else if (arg == "--switch-window") g_switchWindow = true;
   else return false;
   return true;
@@ -104,7 +110,7 @@ void Install(CQVSocket& s) {
   s.SetQuestionHandler(&Question);
   s.SetStatusSink(&StatusLine, nullptr);
   s.SetLinkOpener(&OpenLink);
-  if (g_mainWindow) g_app.SetMainWindow(MakeWindow("netprobe main", true));
+  if (g_mainWindow) g_app.SetMainWindow(MakeWindow("netprobe main", !g_hiddenMainWindow));
   if (g_switchWindow) MakeWindow("switch window", false);
 }
 
@@ -157,6 +163,8 @@ bool Action(CQVSocket& s, const std::vector<std::string>& a) {
     }
     if (found) Out("mpid %lu own %d", static_cast<unsigned long>(value), value == GetCurrentProcessId() ? 1 : 0);
     else Out("mpid none");
+  } else if (verb == "status-count") {
+    Out("status-count %ld", g_statusLines);
   } else if (verb == "idle") {
     // Pumps the thread's messages whatever the connection's state (posted window messages).
     const DWORD start = GetTickCount();
