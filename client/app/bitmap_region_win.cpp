@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bitmaps_win.h"
 #include "handles_win.h"
 #include "key_colour_runs.h"
 
@@ -30,13 +31,7 @@ HRGN BitmapRegion(HBITMAP bitmap, COLORREF transparent) {
   BITMAP bm;
   if (!GetObjectA(bitmap, sizeof bm, &bm)) return nullptr;
   const int w = bm.bmWidth, h = bm.bmHeight;
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;  // top-down rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = winfx::TopDown32(w, h);
   std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
   HDC screen = GetDC(nullptr);
   const int rows = GetDIBits(screen, bitmap, 0, h, pixels.data(), &info, DIB_RGB_COLORS);

@@ -1,14 +1,10 @@
 #include "skin_draw_win.h"
 
+#include "bitmaps_win.h"
+
 bool PixelBitmap::Create(int width, int height) {
   if (width <= 0 || height <= 0) return false;
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = winfx::TopDown32(width, height);
   void* bits = nullptr;
   dc_.reset(CreateCompatibleDC(nullptr));
   bitmap_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));

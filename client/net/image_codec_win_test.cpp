@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bitmaps_win.h"
 #include "codec_modules_win.h"
 #include "gif_image_win.h"
 #include "image_loader_win.h"
@@ -29,12 +30,7 @@ std::vector<uint8_t> ReadAll(const std::string& name) {
 std::vector<uint8_t> Pixels(HBITMAP bitmap, HBITMAP transparency = nullptr) {
   BITMAP info;
   GetObject(bitmap, sizeof info, &info);
-  BITMAPINFO request = {};
-  request.bmiHeader.biSize = sizeof request.bmiHeader;
-  request.bmiHeader.biWidth = info.bmWidth;
-  request.bmiHeader.biHeight = -info.bmHeight;
-  request.bmiHeader.biPlanes = 1;
-  request.bmiHeader.biBitCount = 32;
+  BITMAPINFO request = winfx::TopDown32(info.bmWidth, info.bmHeight);
   std::vector<uint8_t> bgra(static_cast<size_t>(info.bmWidth) * info.bmHeight * 4), alpha;
   HDC dc = CreateCompatibleDC(nullptr);
   GetDIBits(dc, bitmap, 0, info.bmHeight, bgra.data(), &request, DIB_RGB_COLORS);

@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "bitmaps_win.h"
 #include "codec_modules_win.h"
 #include "dib_reader.h"
 #include "gif_image_win.h"
@@ -12,25 +13,14 @@
 
 namespace {
 
-BITMAPINFO Bgra32(int width, int height) {
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  return info;
-}
-
 bool ReadPixels(HDC dc, HBITMAP bitmap, int width, int height, std::vector<uint8_t>* bgra) {
-  BITMAPINFO info = Bgra32(width, height);
+  BITMAPINFO info = winfx::TopDown32(width, height);
   bgra->resize(static_cast<size_t>(width) * height * 4);
   return GetDIBits(dc, bitmap, 0, height, bgra->data(), &info, DIB_RGB_COLORS) == height;
 }
 
 HBITMAP BitmapFromDib(const DibImage& image) {
-  BITMAPINFO info = Bgra32(image.width, image.height);
+  BITMAPINFO info = winfx::TopDown32(image.width, image.height);
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (!bitmap) return nullptr;
@@ -83,7 +73,7 @@ bool CombineTransparency(HBITMAP picture, HBITMAP transparency, int width, int h
     }
     colours[i + 3] = 0xFF;
   }
-  BITMAPINFO info = Bgra32(width, height);
+  BITMAPINFO info = winfx::TopDown32(width, height);
   return SetDIBits(dc.get(), picture, 0, height, colours.data(), &info, DIB_RGB_COLORS) == height;
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "bitmaps_win.h"
 #include "dib_reader.h"
 #include "log_file.h"
 #include "skin_shape.h"
@@ -57,13 +58,7 @@ bool CQVBitmap::LoadBmp(const std::string& path) {
     TLOG("skin picture %s not read: %s", path.c_str(), DibResultText(result));
     return false;
   }
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = image.width;
-  info.bmiHeader.biHeight = -image.height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = winfx::TopDown32(image.width, image.height);
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (!bitmap) {

@@ -3,19 +3,14 @@
 #include <cstring>
 #include <new>
 
+#include "bitmaps_win.h"
 #include "dib_reader.h"
 #include "handles_win.h"
 
 namespace {
 
 HBITMAP MakeDib(int width, int height, uint8_t** bits) {
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = winfx::TopDown32(width, height);
   void* pixels = nullptr;
   HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
   *bits = static_cast<uint8_t*>(pixels);
@@ -76,13 +71,7 @@ bool CodecImageFromBitmap(HBITMAP bitmap, CodecImage* image) try {
   BITMAP info;
   if (!bitmap || GetObject(bitmap, sizeof info, &info) == 0 || !CodecSizeAcceptable(info.bmWidth, info.bmHeight))
     return false;
-  BITMAPINFO request = {};
-  request.bmiHeader.biSize = sizeof request.bmiHeader;
-  request.bmiHeader.biWidth = info.bmWidth;
-  request.bmiHeader.biHeight = -info.bmHeight;
-  request.bmiHeader.biPlanes = 1;
-  request.bmiHeader.biBitCount = 32;
-  request.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO request = winfx::TopDown32(info.bmWidth, info.bmHeight);
   std::vector<uint8_t> bgra(static_cast<size_t>(info.bmWidth) * info.bmHeight * 4);
   winfx::UniqueMemDc dc(CreateCompatibleDC(nullptr));
   if (!dc || GetDIBits(dc.get(), bitmap, 0, info.bmHeight, bgra.data(), &request, DIB_RGB_COLORS) != info.bmHeight)

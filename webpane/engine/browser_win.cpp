@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "bitmaps_win.h"
 #include "engine_win.h"
 #include "handles_win.h"
 #include "input_events.h"
@@ -188,13 +189,7 @@ void BrowserImpl::Paint(HDC dc) {
   GetClientRect(hwnd_.load(), &client);
   const int fw = frame_.width, fh = frame_.height;
   if (fw > 0 && fh > 0) {
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = fw;
-    bmi.bmiHeader.biHeight = -fh;  // top row first
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bmi = winfx::TopDown32(fw, fh);
     SetDIBitsToDevice(dc, 0, 0, fw, fh, 0, 0, 0, fh, frame_.bgra.data(), &bmi, DIB_RGB_COLORS);
     CountPaintedFrame();
   }

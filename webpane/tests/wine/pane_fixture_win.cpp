@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "bitmaps_win.h"
 #include "log_file.h"
 
 CLogFile g_logFile("webpane_wine_test.log");
@@ -96,13 +97,7 @@ Screenshot::Screenshot(HWND hwnd) {
   width_ = rc.right;
   height_ = rc.bottom;
   if (width_ <= 0 || height_ <= 0) return;
-  BITMAPINFO bmi = {};
-  bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-  bmi.bmiHeader.biWidth = width_;
-  bmi.bmiHeader.biHeight = -height_;
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 32;
-  bmi.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO bmi = winfx::TopDown32(width_, height_);
   void* bits = nullptr;
   // From the window's own surface: windows of other programs on the shared display may lie
   // on top of it.
