@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The demo: the lobby stand-in starts Tessaro.exe for seat 1 of a table; the loading window
-# appears, then the themed main frame with the game page painted by Chromium in it, its address
-# filled for this seat (and a ticket from the ticket service); screenshots are saved. Then the
+# appears, the client logs in to the table server stand-in, then the themed main frame with the
+# game page painted by Chromium in it, its address filled for this seat (and a ticket from the
+# ticket service); a short game is played (scripts/demo_table.py): the player tries to leave
+# and stays, the game ends with the server's text and the client leaves by itself; screenshots
+# are saved. Then the
 # web pane alone shows a page, the skinned message, about and wait boxes are shown and
 # photographed, and the sound server plays a sound, when that step exists.
 set -euo pipefail
@@ -21,9 +24,11 @@ cp -r "$BIN/default" "$BIN/default.thm" "$BIN/RXTessaroMobile.ini" "$OUT/"
 
 winpath() { echo "Z:$(realpath "$1" | tr / '\\')"; }
 
-# The room server is the table server stand-in on a free loopback port.
+# The room server is the table server stand-in on a free loopback port, playing a short game.
 [ -e "$BIN/QVZip.dll" ] && cp "$BIN/QVZip.dll" "$OUT/"
-python3 -u "$ROOT/tools/tablesrv/tablesrv.py" --script "$ROOT/tools/tablesrv/demo.script" --once >"$OUT/tablesrv.out" 2>&1 &
+[ -d "$BIN/theme" ] && cp -r "$BIN/theme" "$OUT/"
+python3 "$ROOT/scripts/demo_table.py" >"$OUT/table.script"
+python3 -u "$ROOT/tools/tablesrv/tablesrv.py" --script "$OUT/table.script" --once >"$OUT/tablesrv.out" 2>&1 &
 TABLESRV=$!
 for _ in $(seq 50); do grep -q '^listening' "$OUT/tablesrv.out" 2>/dev/null && break; sleep 0.1; done
 ROOM_PORT=$(sed -n 's/^listening //p' "$OUT/tablesrv.out")
@@ -42,6 +47,12 @@ iconv -f GBK -t UTF-8 "$ROOT/build/win/share/LangRsc.ini" |
 echo "demo: game page http://127.0.0.1:$PAGE_PORT/table.html, ticket service $TICKETS:2000"
 
 probe() { "$ROOT/scripts/wine-run" "$BIN/winprobe.exe" "$@"; }
+# A window's picture with a margin around it: window line (from probe), file.
+shoot_window() {
+  local x y w h
+  read -r _ _ _ x y w h _ <<<"$1"
+  import -window root -crop "$((w + 40))x$((h + 40))+$((x - 20))+$((y - 20))" +repage "$2"
+}
 # The loading window stands only until the frame is up: watch for it from before the start.
 probe wait --class LOADING_WND --visible --timeout 30000 >"$OUT/window.txt" 2>/dev/null &
 WATCH=$!
@@ -67,7 +78,7 @@ page_pixels() {  # screenshot x y w h
 }
 if probe wait --class TessaroMainFrame --visible --timeout 60000 >"$OUT/frame.txt" 2>/dev/null; then
   read -r _ _ _ FX FY FW FH _ <"$OUT/frame.txt"
-  echo "demo: main frame on screen at $FX,$FY, $FW x $FH"
+  echo "demo: logged in to the table; main frame on screen at $FX,$FY, $FW x $FH"
   for _ in $(seq 60); do
     import -window root "$OUT/frame.png"
     [ "$(page_pixels "$OUT/frame.png" "$FX" "$((FY + 28))" "$FW" "$((FH - 28))")" -gt 5000 ] && break
@@ -79,11 +90,33 @@ if probe wait --class TessaroMainFrame --visible --timeout 60000 >"$OUT/frame.tx
   echo "demo: the game page received: $(head -1 "$OUT/page-report.txt" 2>/dev/null)"
   grep -a 'ticket-request' "$OUT/gamepage.out" | sed 's/^gamepage: /demo: ticket service: /' || true
   echo "demo: screenshot $OUT/frame.png (the frame alone: $OUT/frame-only.png)"
+
+  # The player tries to leave mid-game: the exit confirmation; the player stays.
   probe close --class TessaroMainFrame >/dev/null 2>&1 || true
+  if win=$(probe wait --class '#32770' --title 退出游戏 --visible --timeout 15000 2>/dev/null); then
+    sleep 1
+    shoot_window "$win" "$OUT/exit-confirm.png"
+    echo "demo: exit confirmation on screen: $OUT/exit-confirm.png (the player stays)"
+    probe press --class '#32770' --title 退出游戏 --id 2 >/dev/null 2>&1 || true
+  else
+    echo "demo: the exit confirmation did not appear" >&2
+  fi
+
+  # The game runs on at the stand-in until its end: the prompt with the server's text.
+  if win=$(probe wait --class '#32770' --title 提示信息 --visible --timeout 90000 2>/dev/null); then
+    sleep 1
+    shoot_window "$win" "$OUT/prompt.png"
+    import -window root "$OUT/game-over.png"
+    echo "demo: the game is over, prompt on screen: $OUT/prompt.png (whole screen: $OUT/game-over.png)"
+    sleep 1
+    probe press --class '#32770' --title 提示信息 --id 191 >/dev/null 2>&1 || true
+  else
+    echo "demo: the end-of-game prompt did not appear" >&2
+  fi
 else
   echo "demo: the main frame did not appear" >&2
 fi
-wait "$LOBBY" || true
+if wait "$LOBBY"; then echo "demo: the client left the table and ended by itself"; fi
 kill "$GAMEPAGE" 2>/dev/null; wait "$GAMEPAGE" 2>/dev/null || true
 cat "$OUT/lobby.out" | grep -v setlocale || true
 echo "demo: loading window screenshot $OUT/screenshot.png"
@@ -92,7 +125,8 @@ iconv -f GBK -t UTF-8 "$OUT/Mahjong.log" | sed 's/\r$//; s/^/  /'
 sleep 1
 kill "$TABLESRV" 2>/dev/null || true; wait "$TABLESRV" 2>/dev/null || true
 echo "demo: the table server stand-in saw:"
-sed 's/^/  /' "$OUT/tablesrv.out"
+sed 's/^/  /' "$OUT/tablesrv.out" | grep -v '^  recv 0x00000201 ' || true
+echo "demo: ($(grep -c '^recv 0x00000201 ' "$OUT/tablesrv.out" || true) keep-alive messages 0x201 left out)"
 
 # The browser pane on its own: a page served on loopback, painted by Chromium into a Windows window.
 PORT=$(python3 -c 'import socket;s=socket.socket();s.bind(("127.0.0.1",0));print(s.getsockname()[1]);s.close()')

@@ -8,10 +8,10 @@
 namespace {
 
 // Adds to `cut` the key-coloured pixels of the corner box whose top-left is (x0, y0).
-bool CutCorner(HRGN cut, HDC picture, uint32_t key, int x0, int y0, int size, int width, int height) {
+bool CutCorner(HRGN cut, HDC picture, SIZE source, uint32_t key, int x0, int y0, int size, int width, int height) {
   PixelBitmap corner;
   if (!corner.Create(size, size)) return false;
-  if (!StretchPicture(corner.DC(), -x0, -y0, width, height, picture, 0, 0, kDesignWidth, kDesignHeight)) return false;
+  if (!StretchPicture(corner.DC(), -x0, -y0, width, height, picture, 0, 0, source.cx, source.cy)) return false;
   GdiFlush();
   for (int y = 0; y < size && y0 + y < height; ++y) {
     for (int x = 0; x < size && x0 + x < width;) {
@@ -30,15 +30,17 @@ bool CutCorner(HRGN cut, HDC picture, uint32_t key, int x0, int y0, int size, in
 
 }  // namespace
 
-HRGN CornerRegion(HDC picture, int band, COLORREF colour, int width, int height) {
+HRGN CornerRegion(HDC picture, int band, COLORREF colour, int width, int height, int pictureWidth,
+                  int pictureHeight) {
   if (width <= 0 || height <= 0) return nullptr;
+  const SIZE source = {pictureWidth > 0 ? pictureWidth : kDesignWidth, pictureHeight > 0 ? pictureHeight : kDesignHeight};
   const int size = band + 1;  // 0..band from each edge
   const uint32_t key = RgbOf(colour);
   HRGN cut = CreateRectRgn(0, 0, 0, 0);
   const int xs[2] = {0, std::max(0, width - band)}, ys[2] = {0, std::max(0, height - band)};
   for (int y0 : ys) {
     for (int x0 : xs) {
-      if (!CutCorner(cut, picture, key, x0, y0, size, width, height)) {
+      if (!CutCorner(cut, picture, source, key, x0, y0, size, width, height)) {
         DeleteObject(cut);
         return nullptr;
       }

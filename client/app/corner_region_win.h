@@ -9,5 +9,7 @@
 // one. Pixels within `band` of both a vertical and a horizontal edge are examined.
 void ApplyCornerRegion(HWND window, HDC picture, int band, COLORREF colour, int width, int height);
 
-// The shape alone (the caller owns it); null on failure.
-HRGN CornerRegion(HDC picture, int band, COLORREF colour, int width, int height);
+// The shape alone (the caller owns it); null on failure. The picture is drawn from
+// pictureWidth x pictureHeight (the design size unless given).
+HRGN CornerRegion(HDC picture, int band, COLORREF colour, int width, int height, int pictureWidth = 0,
+                  int pictureHeight = 0);

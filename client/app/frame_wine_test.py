@@ -14,6 +14,7 @@ import urllib.parse
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests"))
 import wintest  # noqa: E402
+import table_peer  # noqa: E402
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "gamepage"))
 from gamepage_server import TicketService  # noqa: E402
 
@@ -81,8 +82,11 @@ class ClientRun:
         shutil.copytree(os.path.join(share, "odctrls"), os.path.join(self.share, "odctrls"))  # the control skin
         self.lobby = None
         self.pid = None
+        self.table = table_peer.seated(name=VALUES[1])  # the room server grants the login
 
     def start(self, values, *options):
+        values = list(values)
+        values[7] = str(self.table.port)
         args = [os.path.join(wintest.bin_dir(), "lobby.exe"), "--share", wintest.winpath(self.share),
                 "--timeout", "300000"] + list(options) + ["--", wintest.winpath(self.dir.file("Tessaro.exe"))] + values
         self.lobby = wintest.start(args, cwd=self.dir.path)
@@ -138,7 +142,7 @@ class ClientRun:
 
     def close(self):
         if self.lobby and self.lobby.poll() is None and self.pid:
-            wintest.probe("close", "--pid", self.pid, "--class", FRAME["class"])
+            table_peer.close_client(self.pid, lambda: self.lobby.poll() is None)
             try:
                 self.lobby.finish(30)
             except subprocess.TimeoutExpired:
@@ -147,6 +151,7 @@ class ClientRun:
             self.lobby.kill()
         self.page.stop()
         self.tickets.stop()
+        self.table.stop()
         self.dir.cleanup()
 
 
@@ -179,7 +184,7 @@ class FrameOnTheSessionScreen(unittest.TestCase):
         got = dict(kv.split("=", 1) for kv in visits[0].split("&"))
         self.assertEqual({
             "user": "%E5%BC%A0+%E4%B8%89-._~", "ticket": "TK-9f3A", "ip": "127.0.0.1",
-            "room": "%E4%B8%9C%E9%A3%8E+%E6%88%BF%E9%97%B4", "port": "6000", "table": "65535",
+            "room": "%E4%B8%9C%E9%A3%8E+%E6%88%BF%E9%97%B4", "port": str(run.table.port), "table": "65535",
             "seat": "0", "sex": "2", "cpu": got.get("cpu")}, got)
         self.assertIn(got["cpu"], ("0", "1"))
         self.assertEqual("张 三-._~", urllib.parse.parse_qs(visits[0])["user"][0])
@@ -210,6 +215,7 @@ class FrameOnTheSessionScreen(unittest.TestCase):
         self.assertTrue(run.shape()[0].startswith("iconic 1"))
         # The close button's command (the frame is minimised: sent, not clicked) leaves the table.
         wintest.probe("press", "--pid", run.pid, "--class", FRAME["class"], "--id", 175)
+        self.assertTrue(table_peer.confirm_exit(run.pid), "no exit confirmation")
         code, out = run.lobby.finish(30)
         self.assertIn("exit code 0", out)
 

@@ -44,6 +44,8 @@ bool ParseLaunchValues(int argc, const char* const* argv, TableLaunchInfo* info)
   return true;
 }
 
+bool SeatIsValid(int32_t zeroBasedSeat) { return zeroBasedSeat >= 0 && zeroBasedSeat <= 7; }
+
 void TakeLaunchBlock(const void* block, TableLaunchInfo* info) {
   std::memcpy(info, block, sizeof *info);
   info->seat = ZeroBasedSeat(info->seat);

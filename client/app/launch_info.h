@@ -49,6 +49,10 @@ bool ParseLaunchValues(int argc, const char* const* argv, TableLaunchInfo* info)
 // at its width at the latest (the lobby's block need not terminate them).
 void TakeLaunchBlock(const void* block, TableLaunchInfo* info);
 
+// A zero-based seat the client can take: 0..3 play, 4..7 watch. Anything else (a seat of 0
+// or below, or above 8, as handed over) is bad launch data.
+bool SeatIsValid(int32_t zeroBasedSeat);
+
 // Puts a NUL into the last byte of every text field: later code prints them with %s.
 void TerminateTextFields(TableLaunchInfo* info);
 

@@ -158,3 +158,9 @@ TEST(TakeLaunchBlock, LowestSeatDoesNotOverflow) {
 }
 
 }  // namespace
+
+TEST(SeatIsValid, OnlySeatsOfTheTable) {
+  // Handed over 1..8: zero-based 0..7. A handed-over 0 becomes -1 and must not pass.
+  for (int32_t seat : {0, 3, 4, 7}) EXPECT_TRUE(SeatIsValid(seat)) << seat;
+  for (int32_t seat : {-1, 8, 9, INT32_MIN, INT32_MAX}) EXPECT_FALSE(SeatIsValid(seat)) << seat;
+}

@@ -60,18 +60,12 @@ void CMainFrame::InstallHandlers() {
     KillTimer(hwnd_, kKeepAliveTimer);
     return DefaultProc(WM_DESTROY, wp, lp);
   });
-  // Leaving, as far as this build goes: there is no table login and no exit confirmation yet,
-  // so a close leaves the table at once (0x202, then close) and goes on to leaving, which ends
-  // the process (there is no chat pane to ask yet).
   On(WM_CLOSE, [this](WPARAM, LPARAM) -> LRESULT {
-    if (theApp.socket.IsConnected()) theApp.socket.Leave();
-    PostMessageA(hwnd_, kLeaveWhenReady, 0, 0);
+    OnCloseRequest();
     return 0;
   });
   On(kLeaveWhenReady, [this](WPARAM, LPARAM) -> LRESULT {
-    LogFormat(&g_logFile, "%s(%d), leaving the table: the client ends", kSource, __LINE__);
-    DestroyWindow();
-    TerminateProcess(GetCurrentProcess(), 0);
+    LeaveWhenReady();
     return 0;
   });
 }
@@ -83,7 +77,7 @@ LRESULT CMainFrame::OnCreate() {
   frameHeight = theme.height;
   SetWindowTextA(hwnd_, theApp.LoadText(kTitleText).c_str());
 
-  TLOG("【CMainFrame::OnCreate】the table socket's hooks come with the table login: none installed");
+  InstallSocketHooks();
 
   for (int i = 0; i < 4; ++i) {
     if (!mainButtons[i].Create(hwnd_, kButtonIds[i], ToRect(theme.layout.rcMainButton[i]))) return -1;

@@ -4,9 +4,12 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "image_button_win.h"
+#include "msg_header.h"
 #include "wnd_win.h"
 
 class CFlashGameWnd;
@@ -42,4 +45,19 @@ class CMainFrame : public winfx::Wnd {
   void CreateGameWindow();
   void SetIconAndMenu();
   void InstallHandlers();
+  void InstallSocketHooks();
+
+  // Table events (the socket's hooks).
+  void OnServerClosed(int reason);
+  void OnServerMessage(const Message& m);
+  void OnPointsMessage(const Message& m);
+  void UpdatePointsDisplay(const std::string& name, int32_t points);
+
+  // Closing and leaving.
+  void OnCloseRequest();
+  // True when the player confirmed (or nothing needed asking).
+  bool ConfirmExit();
+  void LeaveWhenReady();
+
+  bool confirming_ = false;  // the exit confirmation is open
 };

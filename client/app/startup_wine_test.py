@@ -9,6 +9,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests"))
 import wintest  # noqa: E402
+import table_peer  # noqa: E402
 
 VALUES = ["1", "player01", "text", "room one", "40000", "roomtext", "127.0.0.1", "6000", "long",
           "127.0.0.1", "7000", "extra", "12"]
@@ -22,6 +23,9 @@ class Startup(unittest.TestCase):
         shutil.copytree(os.path.join(wintest.bin_dir(), "default"), self.dir.file("default"))
         self.procs = []
         self.pids = []
+        # The room server grants the login: the frame opens only after it.
+        self.server = table_peer.seated()
+        self.addCleanup(self.server.stop)
 
     def tearDown(self):
         # A client is left only while its lobby still waits for it (a pid may be reused after).
@@ -33,6 +37,9 @@ class Startup(unittest.TestCase):
         self.dir.cleanup()
 
     def start_lobby(self, values, *options):
+        values = list(values)
+        if len(values) >= 8:
+            values[7] = str(self.server.port)
         lobby = os.path.join(wintest.bin_dir(), "lobby.exe")
         share = os.path.join(os.path.dirname(wintest.bin_dir()), "share")
         args = [lobby, "--share", wintest.winpath(share)] + list(options) + [
@@ -52,7 +59,7 @@ class Startup(unittest.TestCase):
         """Waits for the main frame of a good start, closes it and lets the client end."""
         frame = wintest.wait_window(timeout_ms=30000, pid=self.pid, visible=True, **{"class": "TessaroMainFrame"})
         self.assertIsNotNone(frame, "no main frame")
-        wintest.probe("close", "--pid", self.pid, "--class", "TessaroMainFrame")
+        table_peer.close_client(self.pid, lambda: p.poll() is None)
         return self.finish(p)
 
     def log_lines(self):
@@ -88,7 +95,7 @@ class Startup(unittest.TestCase):
         for line in lines:
             self.assertRegex(line, wintest.PREFIX_RE)
         text = b"\n".join(lines)
-        self.assertIn(b"seat 0 of table 40000 in room room one, server 127.0.0.1:6000", text)
+        self.assertIn(b"seat 0 of table 40000 in room room one, server 127.0.0.1:%d" % self.server.port, text)
 
     def test_launch_memory_block_seat_is_one_based_in_the_block(self):
         self.dir.copy_in("RXTessaroMobile_Res.dll")
@@ -123,21 +130,24 @@ class Startup(unittest.TestCase):
                 wintest.probe("press", "--pid", self.pid, "--text", text)
                 self.assertIn("exit code 0", self.finish(p)[1])
 
-    def test_seat_decides_playing_watching_or_silent_end(self):
+    def test_seat_decides_playing_watching_or_bad_launch_data(self):
         self.dir.copy_in("RXTessaroMobile_Res.dll")
-        for seat, expected in (("5", b"watching 1"), ("4", b"watching 0"), ("9", None)):
+        for seat, expected in (("5", b"watching 1"), ("4", b"watching 0"), ("9", None), ("0", None)):
             with self.subTest(seat=seat):
                 if os.path.exists(self.dir.file("Mahjong.log")):
                     os.remove(self.dir.file("Mahjong.log"))
                 values = list(VALUES)
                 values[0] = seat
                 p = self.start_lobby(values)
-                self.assertIn("exit code 0", (self.close_frame(p) if expected else self.finish(p))[1])
-                text = b"\n".join(self.log_lines())
                 if expected:
-                    self.assertIn(expected, text)
+                    self.assertIn("exit code 0", self.close_frame(p)[1])
+                    self.assertIn(expected, b"\n".join(self.log_lines()))
                 else:
-                    self.assertNotIn(b"watching", text)  # seat 8 (0-based) ends without a word
+                    # A seat outside 1..8 is bad launch data: message 5, no login.
+                    self.assertIsNotNone(wintest.wait_window(text="启动参数错误", pid=self.pid), seat)
+                    wintest.probe("press", "--pid", self.pid, "--text", "启动参数错误")
+                    self.assertIn("exit code 0", self.finish(p)[1])
+                    self.assertNotIn(b"watching", b"\n".join(self.log_lines()))
 
     def test_start_writes_the_key_values(self):
         self.dir.copy_in("RXTessaroMobile_Res.dll")

@@ -25,12 +25,14 @@ using std::min;
 #include "registry_win.h"
 #include "resource_library_win.h"
 #include "socket_init_win.h"
+#include "table_events_win.h"
+#include "table_login.h"
 
 bool ParseLaunchInfo();
 
 namespace {
 
-constexpr UINT kMsgSocketInitFailed = 1, kMsgBadLaunchData = 5;
+constexpr UINT kMsgSocketInitFailed = 1, kMsgBadLaunchData = 5, kMsgLaunchReloadFailed = 29912;
 constexpr UINT kAppTitle = 57344;
 
 }  // namespace
@@ -85,6 +87,10 @@ bool CTessaroApp::InitInstance() {
   CLoadingWnd loading;
   if (!loading.Create()) TLOG("loading window could not be created");
 
+  // From here the socket's boxes are the table's hooks: server texts are logged and shown
+  // only when they end the game, string-id messages are logged.
+  socket.SetMessageBoxHandlers(&OnSocketText, &OnSocketPrompt);
+
   if (__argc <= 1 || !ParseLaunchInfo()) {
     skin::ShowMessageBox(kMsgBadLaunchData, MB_ICONERROR, 10);
     return false;
@@ -93,24 +99,55 @@ bool CTessaroApp::InitInstance() {
   return ShowMainFrame(loading);
 }
 
+bool CTessaroApp::LogIn() {
+  // Started with the values on the command line: read them again for the login.
+  if (LaunchFormOf(__argc) == LaunchForm::Values && !ParseLaunchInfo()) {
+    if (socket.showErrors) socket.ShowStringBox(kMsgLaunchReloadFailed, MB_ICONHAND);
+    return false;
+  }
+  const TableLaunchInfo& info = g_launchInfo;
+  TableLogin who = {};
+  CopyField(who.userName, sizeof who.userName, info.userName);
+  CopyField(who.tableText, sizeof who.tableText, info.roomText);
+  CopyField(who.roomName, sizeof who.roomName, info.roomName);
+  who.tableId = static_cast<uint16_t>(info.tableId);
+  who.seat = static_cast<int16_t>(info.seat);
+  who.roomIp = info.roomIp;
+  who.roomPort = info.roomPort;
+  return socket.Login(who, true) == 1;
+}
+
 bool CTessaroApp::JoinTable() {
   const TableLaunchInfo& info = g_launchInfo;
   TLOG("seat %d of table %u in room %s, server %s:%u", info.seat, static_cast<uint16_t>(info.tableId), info.roomName,
        info.roomIp, info.roomPort);
-  // The table login is not built yet: connect to the room server and log how that went (the
-  // login will report its own failures). Until it exists the start goes on to the main frame,
-  // and the connection stays until the player leaves. Until the table's own hooks come, the
-  // socket's boxes are the skinned ones.
-  socket.SetMessageBoxHandlers(&skin::SkinnedTextBox, &skin::SkinnedStringBox);
-  TLOG("connecting to the room server %s:%u", info.roomIp, info.roomPort);
-  if (socket.ConnectServer(info.roomIp, info.roomPort, 0))
-    TLOG("connected to the room server %s:%u", info.roomIp, info.roomPort);
-  else
-    TLOG("connection to the room server %s:%u failed, error %d", info.roomIp, info.roomPort, socket.lastError);
-  if (info.seat > 7) return false;
-  watching = info.seat > 3;
-  TLOG("table login not available yet: going on to the main frame (watching %d)", watching ? 1 : 0);
+  if (!LogIn()) {
+    TLOG("table login to %s:%u failed: the client ends", info.roomIp, info.roomPort);
+    return false;
+  }
+  playerCount = socket.loginEntryCount;
+  TLOG("table login granted: %d player entries", playerCount);
+  if (!SeatIsValid(g_launchInfo.seat)) return false;  // the reloaded record may differ
+  watching = g_launchInfo.seat > 3;
+  if (watching) {
+    // The watched player: entry (seat mod 4) of the reply, when the reply has it.
+    const int entry = g_launchInfo.seat % 4;
+    if (socket.loginEntries && entry < playerCount)
+      CopyField(watchedPlayerName, sizeof watchedPlayerName,
+                reinterpret_cast<const char*>(socket.loginEntries + entry * kLoginEntrySize + 4));
+    else
+      TLOG("watching seat %d: the login reply has no entry %d", g_launchInfo.seat, entry);
+  }
+  TLOG("joined the table (watching %d%s%s)", watching ? 1 : 0, watching ? ", watching " : "",
+       watching ? watchedPlayerName : "");
   return true;
+}
+
+void CTessaroApp::RequestLeave() {
+  if (mainFrame && mainFrame->Handle())
+    PostMessageA(mainFrame->Handle(), CMainFrame::kLeaveWhenReady, 0, 0);
+  else
+    leaveRequested_ = true;
 }
 
 bool CTessaroApp::ShowMainFrame(CLoadingWnd& loading) {
@@ -132,7 +169,9 @@ bool CTessaroApp::ShowMainFrame(CLoadingWnd& loading) {
   mainFrame->CenterWindow();
   ShowWindow(mainFrame->Handle(), SW_SHOWNOACTIVATE);
   UpdateWindow(mainFrame->Handle());
+  TLOG("main frame shown");
   loading.DestroyWindow();
+  if (leaveRequested_) RequestLeave();  // the table was left while the frame was built
   return true;
 }
 

@@ -1,11 +1,12 @@
 // The client's application object and its start sequence.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "app_win.h"
 #include "theme_win.h"
-#include "well_proxy_socket_win.h"
+#include "table_socket_win.h"
 
 class CLoadingWnd;
 class CMainFrame;
@@ -24,10 +25,14 @@ class CTessaroApp : public winfx::App {
   char watchedPlayerName[32] = "";
   ULONG_PTR gdiplusToken = 0;
   CTheme theme;
-  // The table socket: connected at the start, left when the player leaves (its table-level
-  // subclass comes with the table login).
-  CWellProxySocket socket;
+  // The table socket: logged in at the start, left when the player leaves.
+  CTableSocket socket;
   CMainFrame* mainFrame = nullptr;  // lives until the process ends
+  int32_t pointsValue = 0;          // the first word of the last points message
+
+  // Ends the client once the table is left: asks the main frame to leave when ready (or,
+  // before it stands, leaves right after it is built).
+  void RequestLeave();
 
  private:
   void ReadSharedFolder();
@@ -35,6 +40,9 @@ class CTessaroApp : public winfx::App {
   bool StartGdiplus();
   bool JoinTable();
   bool ShowMainFrame(CLoadingWnd& loading);
+  bool LogIn();
+
+  bool leaveRequested_ = false;
 };
 
 extern CTessaroApp theApp;

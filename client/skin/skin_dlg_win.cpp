@@ -26,15 +26,39 @@ RECT CQVSkinDlg::SkinClientRect() const {
   return rc;
 }
 
-bool CQVSkinDlg::OnCreate() {
-  if (!Skinned()) return true;
-  if (!LoadSkin()) return false;
-  // The skin draws the frame: no system caption or border.
+void CQVSkinDlg::StripSystemFrame() {
   SetWindowLongPtrA(hwnd_, GWL_STYLE,
                     GetWindowLongPtrA(hwnd_, GWL_STYLE) & ~(WS_CAPTION | WS_THICKFRAME | DS_MODALFRAME));
   SetWindowLongPtrA(hwnd_, GWL_EXSTYLE,
                     GetWindowLongPtrA(hwnd_, GWL_EXSTYLE) & ~(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE));
   SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void CQVSkinDlg::UsePicture(HBITMAP picture, HRGN shape) {
+  picture_ = picture;
+  StripSystemFrame();
+  BITMAP bm = {};
+  if (picture && GetObjectA(picture, sizeof bm, &bm))
+    SetWindowPos(hwnd_, nullptr, 0, 0, bm.bmWidth, bm.bmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (shape) SetWindowRgn(hwnd_, shape, TRUE);  // the window owns the shape from here
+  On(WM_ERASEBKGND, [](WPARAM, LPARAM) -> LRESULT { return 1; });
+  On(WM_CTLCOLORDLG, [](WPARAM wp, LPARAM) -> LRESULT {
+    SetBkMode(reinterpret_cast<HDC>(wp), TRANSPARENT);
+    return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));  // the picture is the background
+  });
+  AddPaintHandler();
+  On(WM_COMMAND, [this](WPARAM wp, LPARAM lp) -> LRESULT {
+    if (OnCommand(LOWORD(wp), HIWORD(wp))) return 0;
+    return DefaultProc(WM_COMMAND, wp, lp);
+  });
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+bool CQVSkinDlg::OnCreate() {
+  if (!Skinned()) return true;
+  if (!LoadSkin()) return false;
+  // The skin draws the frame: no system caption or border.
+  StripSystemFrame();
   AddSkinHandlers();
   Reshape();
   SetWindowLongPtrA(hwnd_, GWLP_USERDATA, kSkinnedMark);
@@ -105,13 +129,7 @@ LRESULT CQVSkinDlg::HitTest(WPARAM wp, LPARAM lp) {
   return code == kHitDefault ? DefaultWindowAnswer(WM_NCHITTEST, wp, lp) : code;
 }
 
-void CQVSkinDlg::AddSkinHandlers() {
-  On(WM_NCHITTEST, [this](WPARAM wp, LPARAM lp) { return HitTest(wp, lp); });
-  On(WM_SIZE, [this](WPARAM, LPARAM) -> LRESULT {
-    Reshape();
-    return 0;
-  });
-  On(WM_ERASEBKGND, [](WPARAM, LPARAM) -> LRESULT { return 1; });
+void CQVSkinDlg::AddPaintHandler() {
   On(WM_PAINT, [this](WPARAM, LPARAM) -> LRESULT {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
@@ -127,6 +145,16 @@ void CQVSkinDlg::AddSkinHandlers() {
     EndPaint(hwnd_, &ps);
     return 0;
   });
+}
+
+void CQVSkinDlg::AddSkinHandlers() {
+  On(WM_NCHITTEST, [this](WPARAM wp, LPARAM lp) { return HitTest(wp, lp); });
+  On(WM_SIZE, [this](WPARAM, LPARAM) -> LRESULT {
+    Reshape();
+    return 0;
+  });
+  On(WM_ERASEBKGND, [](WPARAM, LPARAM) -> LRESULT { return 1; });
+  AddPaintHandler();
   On(WM_NCACTIVATE, [this](WPARAM wp, LPARAM lp) -> LRESULT {
     active_ = wp != FALSE;
     InvalidateRect(hwnd_, nullptr, FALSE);
@@ -262,6 +290,15 @@ void CQVSkinDlg::PaintBackground(HDC dc, const CQVBitmap& picture, int w, int h)
 void CQVSkinDlg::Paint(HDC dc) {
   RECT rc;
   GetClientRect(hwnd_, &rc);
+  if (picture_) {
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, picture_);
+    BitBlt(dc, 0, 0, rc.right, rc.bottom, mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    PaintContent(dc);
+    return;
+  }
   const CQVBitmap& picture = !active_ && inactiveBackground_.Loaded() ? inactiveBackground_ : background_;
   PaintBackground(dc, picture, rc.right, rc.bottom);
   strip_.Draw(dc);

@@ -43,10 +43,17 @@ class CQVSkinDlg : public winfx::Dialog {
   virtual void PaintContent(HDC) {}
   const SkinKeys& Keys() const { return keys_; }
   void SetCaptionFlag(bool on) { caption_ = on; }
+  // A dialog drawn from a picture of its own instead of the skin (no grid, no title strip):
+  // the window loses its system frame, takes `shape` (owned from here; null: none) and the
+  // picture's size; painting draws the picture, then PaintContent. The picture stays the
+  // caller's. Called from OnInitDialog of a dialog made without a skin name.
+  void UsePicture(HBITMAP picture, HRGN shape);
 
  private:
   bool LoadSkin();
   void AddSkinHandlers();
+  void AddPaintHandler();
+  void StripSystemFrame();
   void Reshape();
   void Paint(HDC dc);
   void PaintBackground(HDC dc, const CQVBitmap& picture, int w, int h) const;
@@ -56,6 +63,7 @@ class CQVSkinDlg : public winfx::Dialog {
 
   SkinKeys keys_;
   CQVBitmap background_, inactiveBackground_;
+  HBITMAP picture_ = nullptr;  // picture mode
   std::string backgroundPath_;
   SIZE cell_ = {0, 0};
   bool shaped_ = true, resizable_ = false, useMaximise_ = false, caption_ = true;

@@ -1,0 +1,208 @@
+"""Tessaro.exe at its table under Wine: started by the lobby stand-in, logged in to the table
+server stand-in (tools/tablesrv), which then plays the table's events. What shows from outside:
+the messages the stand-in receives, the client's windows, pressing them, its exit and its log."""
+import os
+import re
+import shutil
+import sys
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests"))
+import wintest  # noqa: E402
+from table_peer import granted, points, server_text, start as start_server  # noqa: E402
+
+FRAME = {"class": "TessaroMainFrame"}
+USER = "player01"
+
+
+def values(port, seat="1"):
+    return [seat, USER, "text", "room one", "12", "roomtext", "127.0.0.1", str(port), "long", "127.0.0.1", "7000",
+            "extra", "12"]
+
+
+class Table:
+    """A program folder with the client and its pictures, the table server stand-in playing a
+    script, and the lobby stand-in that starts the client."""
+
+    def __init__(self, script):
+        self.dir = wintest.TempFolder()
+        self.dir.copy_in("Tessaro.exe", "Webpane.dll", "cefsimple.exe", "codecvt.dll", "QVZip.dll",
+                         "RXTessaroMobile_Res.dll", "default.thm", "RXTessaroMobile.ini")
+        for folder in ("default", "theme"):
+            shutil.copytree(os.path.join(wintest.bin_dir(), folder), self.dir.file(folder))
+        self.server = start_server(script)
+        self.lobby = None
+        self.pid = None
+
+    def start(self, seat="1"):
+        share = os.path.join(os.path.dirname(wintest.bin_dir()), "share")
+        args = [os.path.join(wintest.bin_dir(), "lobby.exe"), "--share", wintest.winpath(share), "--timeout",
+                "120000", "--", wintest.winpath(self.dir.file("Tessaro.exe"))] + values(self.server.port, seat)
+        self.lobby = wintest.start(args, cwd=self.dir.path)
+        m = self.lobby.wait_output(r"\(pid (\d+)\)")
+        assert m, self.lobby.output()
+        self.pid = m.group(1)
+        return self
+
+    def window(self, timeout_ms=30000, **filters):
+        return wintest.wait_window(timeout_ms=timeout_ms, pid=self.pid, visible=True, **filters)
+
+    def frame(self, timeout_ms=60000):
+        return self.window(timeout_ms, **FRAME)
+
+    def dialog(self, title, timeout_ms=15000):
+        return self.window(timeout_ms, title=title, **{"class": "#32770"})
+
+    def press(self, title, button_id):
+        wintest.probe("press", "--pid", self.pid, "--class", "#32770", "--title", title, "--id", button_id)
+
+    def close_frame(self):
+        wintest.probe("close", "--pid", self.pid, "--class", FRAME["class"])
+
+    def received(self, mid):
+        prefix = "recv 0x%08X " % mid
+        return [l for l in list(self.server.lines) if l.startswith(prefix)]
+
+    def wait_line(self, predicate, timeout=30):
+        end = time.time() + timeout
+        while time.time() < end:
+            if predicate():
+                return True
+            time.sleep(0.1)
+        return predicate()
+
+    def exit_code(self, timeout=30):
+        out = self.lobby.finish(timeout)[1]
+        m = re.search(r"exit code (\d+)", out)
+        return int(m.group(1)) if m else None
+
+    def log(self):
+        path = self.dir.file("Mahjong.log")
+        if not os.path.exists(path):
+            return ""
+        with open(path, "rb") as f:
+            return f.read().decode("gbk", "replace")
+
+    def close(self):
+        if self.lobby and self.lobby.poll() is None and self.pid:
+            wintest.probe("kill", "--pid", self.pid)
+        if self.lobby:
+            self.lobby.kill()
+            self.lobby.out.close()
+        self.server.stop()
+        self.dir.cleanup()
+
+
+class TableTest(unittest.TestCase):
+    def table(self, script, seat="1"):
+        t = Table(script)
+        self.addCleanup(t.close)
+        return t.start(seat)
+
+    def test_granted_login_frame_points_quit_flag_and_confirmed_exit(self):
+        script = granted() + "on 0x21A send 0x8000021A result=1 body=text:%s+zeros:12\n" % USER + "\n".join([
+            "expect 0x208 timeout=60",
+            points("player01", 500), points("东风客", 501), points("南风客", 262144000), points("西风客", 262144001),
+            points("player01", -1),
+            "send 0x22D body=le32:0",
+            "sleep 4",
+            "send 0x22D body=le32:1",
+            "expect 0x21A timeout=60",
+            "wait-close 20"])
+        t = self.table(script)
+        self.assertIsNotNone(t.frame(), "no main frame after a granted login\n" + t.log())
+        login = t.received(0x200)
+        self.assertEqual(1, len(login), t.server.lines)
+        self.assertTrue(t.wait_line(lambda: t.received(0x208)), "no 0x208 once the frame stands")
+        # Points and their titles, in the log (the chat pane that shows them is not part of this build).
+        self.assertTrue(t.wait_line(lambda: "[player01]: -1" in t.log()), t.log())
+        log = t.log()
+        for name, value, title in (("player01", 500, "搬砖头"), ("东风客", 501, "一个喜"),
+                                   ("南风客", 262144000, "十三幺"), ("西风客", 262144001, "十四单"),
+                                   ("player01", -1, "十四单")):
+            self.assertIn("points of [%s]: %d (%s)" % (name, value, title), log)
+        self.assertIn("table login granted: 4 player entries", log)
+        # Leaving is not allowed now: closing does nothing.
+        self.assertTrue(t.wait_line(lambda: "close: ignored" not in t.log() and
+                                    len([l for l in t.server.lines if l.startswith("sent 0x0000022D")]) == 1))
+        t.close_frame()
+        self.assertTrue(t.wait_line(lambda: "close: ignored" in t.log()), t.log())
+        self.assertIsNone(t.dialog("退出游戏", timeout_ms=1000))
+        self.assertIsNotNone(t.frame(timeout_ms=1000))
+        # Allowed again: the player is asked, confirms, and the exit request goes out.
+        self.assertTrue(t.wait_line(lambda: len([l for l in t.server.lines if l.startswith("sent 0x0000022D")]) == 2))
+        t.close_frame()
+        self.assertIsNotNone(t.dialog("退出游戏"), "no exit confirmation\n" + t.log())
+        t.press("退出游戏", 1)
+        self.assertTrue(t.wait_line(lambda: t.received(0x21A)), t.server.lines)
+        name = bytes.fromhex(t.received(0x21A)[0].split()[4])[:20]
+        self.assertEqual(USER.encode().ljust(20, b"\0"), name)
+        self.assertEqual(0, t.exit_code())
+
+    def test_refused_login_opens_no_frame_and_ends(self):
+        for result in (4, 2):
+            with self.subTest(result=result):
+                t = self.table("on 0x200 send 0x80000200 result=%d\nwait-close 30" % result)
+                self.assertEqual(0, t.exit_code())
+                self.assertIsNone(t.frame(timeout_ms=200))
+                self.assertEqual([], t.received(0x208))
+                self.assertNotIn("main frame shown", t.log())
+
+    def test_end_of_game_texts_show_the_prompt_and_end_the_client(self):
+        for text in ("本局游戏结束，谢谢参与", "[东风客] 退出了房间"):
+            with self.subTest(text=text):
+                t = self.table(granted() + "expect 0x208 timeout=60\n" + server_text(text) + "\nwait-close 30")
+                self.assertIsNotNone(t.dialog("提示信息"), "no prompt dialog\n" + t.log())
+                self.assertIn(text, t.log())
+                self.assertIn("进入QVSocketMsgMoxStr", t.log())
+                self.assertEqual([], t.received(0x202))  # nothing happens before OK
+                t.press("提示信息", 191)
+                self.assertTrue(t.wait_line(lambda: t.received(0x202)), t.server.lines)
+                self.assertEqual(0, t.exit_code())
+
+    def test_closing_while_watching_never_asks(self):
+        t = self.table(granted() + "expect 0x208 timeout=60\nwait-close 30", seat="6")  # watches seat 1
+        self.assertIsNotNone(t.frame(), t.log())
+        self.assertIn("watching 1, watching 东风客", t.log())
+        t.close_frame()
+        self.assertEqual(0, t.exit_code())
+        self.assertIn("close: leave", t.log())
+        self.assertNotIn("exit confirmation", t.log())
+        self.assertEqual([], t.received(0x21A))
+
+    def test_dialog_open_when_the_server_closes_does_not_crash(self):
+        with self.subTest(dialog="exit confirmation"):
+            t = self.table(granted() + "expect 0x208 timeout=60\nsleep 5\nclose")
+            self.assertIsNotNone(t.frame(), t.log())
+            t.close_frame()
+            self.assertIsNotNone(t.dialog("退出游戏"), "no exit confirmation\n" + t.log())
+            self.assertEqual(0, t.exit_code())  # a crash ends with an exception code
+            self.assertIn("the table connection ended", t.log())
+            self.assertEqual([], t.received(0x21A))
+        with self.subTest(dialog="prompt"):
+            t = self.table(granted() + "expect 0x208 timeout=60\n" + server_text("游戏结束") + "\nsleep 4\nclose")
+            self.assertTrue(t.wait_line(lambda: "prompt dialog: 1 line(s)" in t.log()), t.log())
+            t.wait_line(lambda: "client-closed" in t.server.lines, timeout=10)
+            time.sleep(1)
+            if t.lobby.poll() is None:
+                t.press("提示信息", 191)  # still asking: the player answers
+            self.assertEqual(0, t.exit_code())
+
+
+class BadSeat(unittest.TestCase):
+    def test_seat_zero_is_bad_launch_data(self):
+        t = Table("wait-close 5")
+        self.addCleanup(t.close)
+        for name in ("dialogBK.jpg", "titleclose.bmp", "dlgbutton.bmp"):
+            shutil.copy(os.path.join(wintest.bin_dir(), name), t.dir.path)
+        t.start(seat="0")
+        self.assertIsNotNone(t.window(text="启动参数错误"), "no message for seat 0\n" + t.log())
+        wintest.probe("press", "--pid", t.pid, "--text", "启动参数错误")
+        self.assertEqual(0, t.exit_code())
+        self.assertNotIn("accepted", t.server.lines)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
