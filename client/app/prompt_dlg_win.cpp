@@ -14,6 +14,7 @@ namespace {
 constexpr int kAreaWidth = 236, kAreaHeight = 60, kLineGap = 10;
 const RECT kTextRect = {100, 65, 356, 125};
 const POINT kOkAt = {173, 105};
+constexpr int kAboveButton = 105 - 65;
 constexpr int kCornerBand = 20;
 const COLORREF kMagenta = RGB(255, 0, 255), kTextColour = RGB(255, 250, 250);
 
@@ -77,7 +78,7 @@ void CPromptDlg::PaintContent(HDC dc) {
   TEXTMETRICA tm = {};
   GetTextMetricsA(dc, &tm);
   const PromptTextPlace place =
-      PlacePromptText(static_cast<int>(lines_.size()), tm.tmHeight, kLineGap, kTextRect.top, kAreaHeight);
+      PlacePromptText(static_cast<int>(lines_.size()), tm.tmHeight, kLineGap, kTextRect.top, kAreaHeight, kAboveButton);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kTextColour);
   for (int i = 0; i < place.visibleLines; ++i) {

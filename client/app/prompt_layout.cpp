@@ -68,12 +68,13 @@ std::vector<std::string> WrapPromptText(const std::string& text, int areaWidth, 
   return lines;
 }
 
-PromptTextPlace PlacePromptText(int lines, int lineHeight, int gap, int areaTop, int areaHeight) {
+PromptTextPlace PlacePromptText(int lines, int lineHeight, int gap, int areaTop, int areaHeight, int freeHeight) {
   PromptTextPlace place;
   place.lineStep = lineHeight + gap;
   const int fit = place.lineStep > 0 ? std::max(1, (areaHeight + gap) / place.lineStep) : 1;
   place.visibleLines = std::max(0, std::min(lines, fit));
   const int height = place.visibleLines > 0 ? place.visibleLines * place.lineStep - gap : 0;
-  place.top = areaTop + std::max(0, (areaHeight - height) / 2);
+  const bool whole = place.visibleLines == lines;
+  place.top = areaTop + (whole && height <= freeHeight ? (freeHeight - height) / 2 : 0);
   return place;
 }

@@ -20,7 +20,8 @@ struct PromptTextPlace {
   int lineStep = 0;    // from one line's top to the next
   int visibleLines = 0;
 };
-// The block of `lines` lines of `lineHeight` with `gap` pixels between them, centred in the
-// area from `areaTop` of `areaHeight` pixels when it fits, else from the area's top with only
-// the lines that fit (at least one).
-PromptTextPlace PlacePromptText(int lines, int lineHeight, int gap, int areaTop, int areaHeight);
+// The block of `lines` lines of `lineHeight` with `gap` pixels between them, in the area from
+// `areaTop` of `areaHeight` pixels: centred in its first `freeHeight` pixels (the part above
+// the button) when it fits there, else from the area's top with the lines that fit the area
+// (at least one).
+PromptTextPlace PlacePromptText(int lines, int lineHeight, int gap, int areaTop, int areaHeight, int freeHeight);

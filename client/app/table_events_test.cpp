@@ -157,18 +157,19 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"a lone lead byte at the end", "ab\x81", 2, {"ab", "\x81"}}),
     NamedCase());
 
-TEST(PromptLayout, BlockCentredInTheAreaOrCutToIt) {
-  // 14-pixel lines, 10 between, area of 60 from y 65.
-  PromptTextPlace one = PlacePromptText(1, 14, 10, 65, 60);
+TEST(PromptLayout, BlockCentredAboveTheButtonOrFromTheTopCutToTheArea) {
+  // 14-pixel lines, 10 between, area of 60 from y 65, the button 40 pixels down.
+  PromptTextPlace one = PlacePromptText(1, 14, 10, 65, 60, 40);
   EXPECT_EQ(1, one.visibleLines);
-  EXPECT_EQ(65 + (60 - 14) / 2, one.top);
-  PromptTextPlace two = PlacePromptText(2, 14, 10, 65, 60);
-  EXPECT_EQ(65 + (60 - 38) / 2, two.top);
+  EXPECT_EQ(65 + (40 - 14) / 2, one.top);
+  PromptTextPlace two = PlacePromptText(2, 14, 10, 65, 60, 40);
+  EXPECT_EQ(65 + 1, two.top);  // 38 pixels fit above the button
   EXPECT_EQ(24, two.lineStep);
-  PromptTextPlace many = PlacePromptText(9, 14, 10, 65, 60);
+  PromptTextPlace many = PlacePromptText(9, 14, 10, 65, 60, 40);
   EXPECT_EQ(2, many.visibleLines);  // 14 + 10 + 14 + 10 + 14 = 62 > 60
-  EXPECT_EQ(65 + (60 - 38) / 2, many.top);
-  EXPECT_EQ(0, PlacePromptText(0, 14, 10, 65, 60).visibleLines);
+  EXPECT_EQ(65, many.top);
+  EXPECT_EQ(0, PlacePromptText(0, 14, 10, 65, 60, 40).visibleLines);
+  EXPECT_EQ(1, PlacePromptText(1, 80, 10, 65, 60, 40).visibleLines);  // a line taller than the area still shows
 }
 
 struct CloseCase {

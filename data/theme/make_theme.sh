@@ -92,10 +92,16 @@ okbutton() {
 }
 okbutton "$out/LOKBtn.bmp"
 okbutton "$out/LMessageBtn.bmp"
-# The prompt dialog's background, 456 x 150: felt panel in a gold rim, rounded on magenta.
+# The prompt dialog's background, 456 x 150: felt panel in a gold rim, rounded on magenta, a
+# lacquered title band, the red tile as its emblem left of the text (drawn from x 100, y 65)
+# and a dark inset behind the text; the OK button sits at (173, 105).
 convert -size 456x150 xc:'#FF00FF' +antialias -fill '#1e5b3a' -stroke '#d9b25a' -strokewidth 2 \
   -draw 'roundrectangle 1,1 454,148 14,14' -antialias -fill '#6b3f1f' -stroke none -draw 'rectangle 14,3 441,30' \
-  -fill '#f2d27a' -font "$font" -pointsize 14 -annotate +24+22 '提示信息' "$tmp/dlg.png"
+  -fill '#d9b25a' -draw 'rectangle 14,30 441,30' \
+  -fill '#f2d27a' -font "$font" -pointsize 14 -annotate +24+22 '提示信息' \
+  -fill '#0b3520' -draw 'roundrectangle 92,56 366,104 6,6' \
+  -fill '#fbf6e9' -stroke '#b89a5a' -strokewidth 1 -draw 'roundrectangle 36,54 76,106 6,6' \
+  -stroke none -fill '#c0392b' -pointsize 28 -annotate +42+92 '中' "$tmp/dlg.png"
 save "$tmp/dlg.png" "$out/LMessageDlg.bmp"
 # The logo: the red "中" tile.
 convert -size 48x64 xc:'#FF00FF' +antialias -fill '#fbf6e9' -stroke '#b89a5a' -draw 'roundrectangle 1,1 46,62 6,6' \
