@@ -2,8 +2,8 @@
 
     frame_startup_bench.py [RUNS] [--chromium-only]     (starts its own Xvfb screen and a linked copy of the project's Wine prefix)
 
-For each run, Tessaro.exe is started by the lobby stand-in (the room server refuses at once, the
-ticket service answers on loopback) and three moments are taken from the client's process start
+For each run, Tessaro.exe is started by the lobby stand-in (the table server stand-in grants the
+login, the ticket service answers on loopback) and three moments are taken from the client's process start
 (the lobby's "started" line): the main frame visible (a window probe started beforehand), and
 the game page's first painted frame in the pane (the page's tiles seen on the screen, polled).
 Chromium alone: Debian's Chromium started headless from a Linux shell, the same page opened,
@@ -33,8 +33,10 @@ def client_run():
         watch = wintest.start([os.path.join(wintest.bin_dir(), "winprobe.exe"), "wait", "--class", "TessaroMainFrame",
                                "--visible", "--timeout", "60000"])
         time.sleep(1.5)  # the probe is up and polling
+        values = list(ft.VALUES)
+        values[7] = str(run.table.port)  # the table server stand-in grants the login
         args = [os.path.join(wintest.bin_dir(), "lobby.exe"), "--share", wintest.winpath(run.share), "--timeout",
-                "300000", "--", wintest.winpath(run.dir.file("Tessaro.exe"))] + ft.VALUES
+                "300000", "--", wintest.winpath(run.dir.file("Tessaro.exe"))] + values
         run.lobby = wintest.start(args, cwd=run.dir.path)
         while "(pid " not in run.lobby.output():
             time.sleep(0.005)
