@@ -1,6 +1,6 @@
 """The client at its table: start-up times, memory and notice rate. Prints figures; not a test.
 
-    table_bench.py [RUNS] [NOTICES]     (default 5 runs, 20000 notices; run inside a session:
+    table_bench.py [RUNS] [NOTICES] [ID]  (default 5 runs, 20000 notices 0x229; run inside a session:
                                          . scripts/session.sh; session_start)
 
 Each run: the table server stand-in (tools/tablesrv, loopback) grants the login; the lobby
@@ -102,7 +102,7 @@ def memory(folder, win_pid):
     return client, sum(rss_kb(p) for p in tree), len(tree)
 
 
-def one_run(notices=0):
+def one_run(notices=0, notice_id="0x229"):
     run = ft.ClientRun()
     run.table.stop()
     run.table = DrivenServer(table_peer.granted(), out=None).start()
@@ -134,7 +134,7 @@ def one_run(notices=0):
             extra["memory"] = memory(run.dir.path, run.pid)
             conn = run.table.conn
             start = time.time()
-            tablesrv.run_step(conn, "flood", {"args": ["0x229", str(notices)], "size": "20"})
+            tablesrv.run_step(conn, "flood", {"args": [notice_id, str(notices)], "size": "20"})
             tablesrv.run_step(conn, "send", {"args": ["0xB009"], "body": table_peer.points(
                 "bench-end", 1).split("body=")[1]})
             while "points of [bench-end]" not in run.log() and time.time() - start < 300:
@@ -155,10 +155,11 @@ def median(values):
 def main():
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 5
     notices = int(sys.argv[2]) if len(sys.argv) > 2 else 20000
+    notice_id = sys.argv[3] if len(sys.argv) > 3 else "0x229"
     logins, frames, pages = [], [], []
     extra = {}
     for i in range(runs):
-        login_s, frame_s, page_s, e = one_run(notices if i == runs - 1 else 0)
+        login_s, frame_s, page_s, e = one_run(notices if i == runs - 1 else 0, notice_id)
         extra.update(e)
         logins.append(login_s)
         frames.append(frame_s)
@@ -173,7 +174,8 @@ def main():
         print("memory with the page up: Tessaro.exe %.1f MB, Chromium %.1f MB (%d processes)"
               % (client / 1024.0, chromium / 1024.0, count))
     if extra.get("rate"):
-        print("notices handled while the page animates: %.0f per second (%d notices 0x229)" % (extra["rate"], notices))
+        print("notices handled while the page animates: %.0f per second (%d notices %s)"
+              % (extra["rate"], notices, notice_id))
     return 0
 
 
