@@ -2,6 +2,7 @@
 
 #include "log_file.h"
 #include "main_frame_win.h"
+#include "msg_box_win.h"
 #include "prompt_dlg_win.h"
 #include "table_texts.h"
 #include "tessaro_app_win.h"
@@ -39,6 +40,10 @@ int OnSocketPrompt(UINT stringId, UINT style, int countdown) {
 
 namespace {
 int RunPrompt(const std::string& text, int pictureIndex) {
+  if (!theApp.theme.MessageDialogPicture(0)) {
+    // Before the frame stands the theme is not read yet: the skinned box shows the text.
+    return skin::ShowMessageBox(text, MB_OK | MB_ICONINFORMATION, 0);
+  }
   CPromptDlg dialog(text, pictureIndex);
   HWND owner = theApp.mainFrame ? theApp.mainFrame->Handle() : nullptr;
   const INT_PTR result = dialog.DoModal(owner);
