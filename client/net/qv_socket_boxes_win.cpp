@@ -3,6 +3,7 @@
 #include "app_win.h"
 #include "log_file.h"
 #include "msg_box_win.h"
+#include "question_box_win.h"
 #include "qv_socket_win.h"
 
 namespace {
@@ -38,10 +39,5 @@ int CQVSocket::ShowTextBox(const char* text, UINT style, int param) {
 int CQVSocket::AskQuestion(const char* text, UINT style, int param, std::string* input) {
   CancelModeToChildren();
   if (questionHandler_) return questionHandler_(text, style, param, input);
-  // The skinned box has no input line yet: the question is asked, the answer's text is empty.
-  if (input) {
-    input->clear();
-    TLOG("question asks for a text; no input line available, answering with none");
-  }
-  return skin::ShowMessageBox(text ? text : "", style, param > 0 ? param : 0);
+  return skin::AskQuestion(text ? text : "", style, param > 0 ? param : 0, input);
 }

@@ -201,6 +201,16 @@ class Notices(unittest.TestCase):
         self.assertIn("flags quitAllowed 1 serverEnded 1", r.out)
         self.assertIn("connected 0", r.out)
 
+    def test_questions_in_the_skinned_box_with_and_without_an_input_line(self):
+        r = Run("login\n" + AFTER_LOGIN +
+                "notice question number=7 input=1 text=你的名字?\n"
+                "notice question number=9 style=1 text=继续吗?\nsleep 1\nnotice idle\nsleep 1\n",
+                [LOGIN, "--skinned-question=乙丙", "count:3"])
+        self.assertIn("skinned-question 你的名字? input 1", r.out)
+        self.assertIn("skinned-question 继续吗? input 0", r.out)
+        self.assertTrue(r.saw("^answer 7 1 乙丙$"), r.seen)
+        self.assertTrue(r.saw("^answer 9 1 <none>$"), r.seen)
+
     def test_with_the_main_window_hidden_this_players_trustee_change_and_the_scores_show_nothing(self):
         r = Run("login\n" + AFTER_LOGIN +
                 "notice trustee name=%s state=1 detail=0x0302\n"

@@ -10,7 +10,8 @@
 // Table side (table_probe_win.h): --login=NAME,SEAT,TABLE,ROOM,TEXT logs in instead of the
 // plain connect; --answer-text=T --text-result=N answer questions and text boxes;
 // --main-window --hidden-main-window --switch-window make those windows; --quiet-status counts
-// status lines without printing them; ACTION exit, flags, mpid, local, idle:S, status-count.
+// status lines without printing them; --skinned-question=T answers questions in the skinned box
+// (types T, presses its first button); ACTION exit, flags, mpid, local, idle:S, status-count.
 #include <winsock2.h>
 #include <windows.h>
 

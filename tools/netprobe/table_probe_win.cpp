@@ -14,6 +14,8 @@ namespace {
 winfx::App g_app;
 std::string g_login;  // NAME,SEAT,TABLE,ROOM,TEXT
 std::string g_answerText;
+std::string g_typeAnswer;  // --skinned-question: typed into the skinned box's input line
+bool g_skinnedQuestion = false;
 int g_textResult = 0;
 bool g_mainWindow = false, g_hiddenMainWindow = false, g_switchWindow = false, g_quietStatus = false;
 
@@ -99,6 +101,10 @@ bool Option(const std::string& arg) {
   else if (arg == "--main-window") g_mainWindow = true;
   else if (arg == "--hidden-main-window") g_mainWindow = g_hiddenMainWindow = true;
   else if (arg == "--quiet-status") g_quietStatus = true;
+  else if (arg.rfind("--skinned-question=", 0) == 0) {
+    g_skinnedQuestion = true;
+    g_typeAnswer = arg.substr(19);
+  }
   else if (arg == "--switch-window") g_switchWindow = true;
   else return false;
   return true;
@@ -106,8 +112,25 @@ bool Option(const std::string& arg) {
 
 int TextResult(UINT) { return g_textResult ? g_textResult : IDOK; }
 
+// Plays the user at the skinned question box: types into its input line and presses its
+// first button, as a person would, once the box is up.
+BOOL CALLBACK AnswerBox(HWND w, LPARAM) {
+  HWND edit = GetDlgItem(w, 29717);
+  HWND button = GetDlgItem(w, 29714);
+  if (!IsWindowVisible(w) || !button) return TRUE;
+  char text[256] = "";
+  GetWindowTextA(GetDlgItem(w, 29713), text, sizeof text);
+  Out("skinned-question %s input %d", text, edit ? 1 : 0);
+  if (edit) SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(g_typeAnswer.c_str()));
+  SendMessageA(button, BM_CLICK, 0, 0);
+  return FALSE;
+}
+
+void CALLBACK LookForBox(HWND, UINT, UINT_PTR, DWORD) { EnumThreadWindows(GetCurrentThreadId(), &AnswerBox, 0); }
+
 void Install(CQVSocket& s) {
-  s.SetQuestionHandler(&Question);
+  if (g_skinnedQuestion) SetTimer(nullptr, 0, 300, &LookForBox);
+  else s.SetQuestionHandler(&Question);
   s.SetStatusSink(&StatusLine, nullptr);
   s.SetLinkOpener(&OpenLink);
   if (g_mainWindow) g_app.SetMainWindow(MakeWindow("netprobe main", !g_hiddenMainWindow));
