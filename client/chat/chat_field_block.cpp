@@ -55,4 +55,32 @@ std::vector<uint32_t> LoginFieldWidths(bool withThird, bool withFourth, bool wit
   return widths;
 }
 
+bool ReadFieldBlock(const uint8_t* bytes, size_t size, std::vector<std::string>* fields, std::string* why) {
+  fields->clear();
+  auto word = [&](size_t at) {
+    return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
+           static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+  };
+  if (size < 8 || size > kMaxBlockSize) return *why = "size out of range", false;
+  if (word(0) != size) return *why = "size word " + std::to_string(word(0)) + " for " + std::to_string(size) + " bytes", false;
+  const uint32_t count = word(4);
+  if (count > kMaxBlockFields || 8 + 4 * static_cast<size_t>(count) > size) return *why = "field count " + std::to_string(count), false;
+  size_t at = 8 + 4 * static_cast<size_t>(count);
+  std::vector<uint32_t> widths;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t w = word(8 + 4 * i);
+    if (w > size - at) return *why = "field " + std::to_string(i + 1) + " runs past the block", false;
+    widths.push_back(w);
+    at += w;
+  }
+  if (at != size) return *why = "widths leave " + std::to_string(size - at) + " bytes over", false;
+  at = 8 + 4 * static_cast<size_t>(count);
+  for (uint32_t w : widths) {
+    const char* f = reinterpret_cast<const char*>(bytes + at);
+    fields->emplace_back(f, strnlen(f, w));
+    at += w;
+  }
+  return true;
+}
+
 }  // namespace chat

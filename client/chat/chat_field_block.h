@@ -39,4 +39,9 @@ class FieldBlock {
 // are given, then the extra text when one is given.
 std::vector<uint32_t> LoginFieldWidths(bool withThird, bool withFourth, bool withExtraText);
 
+// Reads a block as the control receives it: the size word must equal `size`, the widths must
+// add up to it; each field ends at its terminator or its width. False (why says) otherwise.
+constexpr size_t kMaxBlockSize = 4096, kMaxBlockFields = 32;
+bool ReadFieldBlock(const uint8_t* bytes, size_t size, std::vector<std::string>* fields, std::string* why);
+
 }  // namespace chat

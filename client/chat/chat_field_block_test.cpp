@@ -54,3 +54,30 @@ TEST(FieldBlock, FieldsSitAfterTheWidthsZeroPaddedAndCut) {
 
 }  // namespace
 }  // namespace chat
+
+namespace chat {
+namespace {
+
+TEST(ReadFieldBlock, ReadsWhatWasBuiltAndRefusesBrokenBlocks) {
+  FieldBlock block(LoginFieldWidths(true, true, true));
+  block.Set(0, "alice");
+  block.Set(4, std::string(30, 'w'));
+  std::vector<std::string> fields;
+  std::string why;
+  ASSERT_TRUE(ReadFieldBlock(block.data(), block.size(), &fields, &why)) << why;
+  EXPECT_EQ(fields, (std::vector<std::string>{"alice", "", "", "", std::string(19, 'w')}));
+
+  EXPECT_FALSE(ReadFieldBlock(block.data(), block.size() - 1, &fields, &why));  // size word disagrees
+  std::vector<uint8_t> bytes(block.data(), block.data() + block.size());
+  bytes[8] = 200;  // the first width runs past the end
+  EXPECT_FALSE(ReadFieldBlock(bytes.data(), bytes.size(), &fields, &why));
+  bytes[8] = 19;  // widths leave a byte over
+  EXPECT_FALSE(ReadFieldBlock(bytes.data(), bytes.size(), &fields, &why));
+  bytes[8] = 20;
+  bytes[4] = 0xFF;  // a count no block has
+  EXPECT_FALSE(ReadFieldBlock(bytes.data(), bytes.size(), &fields, &why));
+  EXPECT_TRUE(fields.empty());
+}
+
+}  // namespace
+}  // namespace chat
