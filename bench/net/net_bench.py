@@ -2,9 +2,12 @@
 """Socket benchmark (prints figures; not a test). Under Wine, from the table server stand-in:
 messages/s received and dispatched by CQVSocket (tools/netprobe) for a flood of 16-byte-body
 messages, table notices/s handled inside the socket, MB/s for 60 KB messages plain and compressed, each next to a plain Winsock reader
-(tools/netprobe/rawread) taking the same bytes from the same stand-in; and the direct connect time.
+(tools/netprobe/rawread) taking the same bytes from the same stand-in with 64 KB reads (the
+limit); for compressed messages also next to a plain reader that inflates each message with
+zlib (the fair limit there: the socket must inflate too). Each pair runs back to back, best of
+RUNS; the load average is printed with the figures (the machine may be shared).
 
-    python3 bench/net/net_bench.py        (inside a session: . scripts/session.sh; session_start)
+    python3 bench/net/net_bench.py [RUNS]   (inside a session: . scripts/session.sh; session_start)
 """
 import os
 import re
@@ -20,17 +23,24 @@ import wintest  # noqa: E402
 BIN = wintest.bin_dir()
 
 
+def load():
+    return "load %.2f %.2f %.2f" % os.getloadavg()
+
+
 def wire_size(size, compress):
     body = tablesrv.flood_body(size, compress)
     return len(tablesrv.compressed_message(0x2FF, body) if compress else tablesrv.message(0x2FF, body))
 
 
+def flood(count, size, compress, mid=0x2FF, result=0):
+    return "flood 0x%X %d size=%d result=%d%s\nwait-close 300\n" % (mid, count, size, result,
+                                                                   " compress mixed" if compress else "")
+
+
 def run_probe(count, size, compress, mid=0x2FF, result=0):
-    flood = "flood 0x%X %d size=%d result=%d%s\nwait-close 120\n" % (mid, count, size, result,
-                                                                     " compress mixed" if compress else "")
-    srv = tablesrv.Server(flood, out=None).start()
+    srv = tablesrv.Server(flood(count, size, compress, mid, result), out=None).start()
     r = wintest.run([os.path.join(BIN, "netprobe.exe"), "127.0.0.1", str(srv.port), "--quiet", "--quiet-status",
-                     "count:%d" % count, "leave"], cwd=BIN, timeout=300)
+                     "count:%d" % count, "leave"], cwd=BIN, timeout=600)
     srv.stop()
     out = r.stdout.decode()
     m = re.search(r"count (\d+) in ([\d.]+) ms", out)
@@ -40,45 +50,58 @@ def run_probe(count, size, compress, mid=0x2FF, result=0):
 
 
 def run_raw(count, size, compress, mode=None):
-    flood = "flood 0x2FF %d size=%d%s\nwait-close 120\n" % (count, size, " compress mixed" if compress else "")
-    srv = tablesrv.Server(flood, out=None).start()
+    srv = tablesrv.Server(flood(count, size, compress), out=None).start()
     total = count * wire_size(size, compress)
     r = wintest.run([os.path.join(BIN, "rawread.exe"), "127.0.0.1", str(srv.port), str(total)] + ([mode] if mode else []),
-                    cwd=BIN, timeout=300)
+                    cwd=BIN, timeout=600)
     srv.stop()
-    m = re.search(r"rawread (\d+) bytes in ([\d.]+) ms", r.stdout.decode())
+    out = r.stdout.decode()
+    m = re.search(r"rawread (\d+) bytes in ([\d.]+) ms", out)
     if not m or int(m.group(1)) < total:
-        raise SystemExit("rawread did not finish: " + r.stdout.decode())
+        raise SystemExit("rawread did not finish: " + out)
+    if mode == "inflate" and "(%d messages inflated)" % count not in out:
+        raise SystemExit("rawread did not inflate every message: " + out)
     return float(m.group(2)) / 1000
 
 
-def best(fn, *args, runs=3):
-    return min(fn(*args) for _ in range(runs))
+def pairs(runs, count, size, compress, modes):
+    """Best time of the socket and of each plain reader mode, each run back to back."""
+    best = {}
+    for _ in range(runs):
+        for mode in ("socket",) + modes:
+            t = run_probe(count, size, compress) if mode == "socket" else run_raw(count, size, compress, mode)
+            best[mode] = min(best.get(mode, t), t)
+    return best
 
 
 def main():
-    print("CQVSocket under Wine, loopback, stand-in tools/tablesrv (best of 3 runs)")
-    count = 100000
-    t_sock, t_raw = best(run_probe, count, 16, False), best(run_raw, count, 16, False)
-    t_framed = best(run_raw, count, 16, False, "framed")
-    print("small messages (16-byte body, 24 bytes whole): socket %.0f msg/s, plain reader %.0f msg/s (ratio %.4f), "
-          "plain reader reading header and body separately %.0f msg/s (ratio %.2f)"
-          % (count / t_sock, count / t_raw, t_raw / t_sock, count / t_framed, t_framed / t_sock))
+    runs = int(sys.argv[1]) if len(sys.argv) > 1 else 3
+    print("CQVSocket under Wine, loopback, stand-in tools/tablesrv; best of %d back-to-back runs; %s" % (runs, load()))
+    count = 1000000
+    b = pairs(runs, count, 16, False, (None, "framed"))
+    print("small messages (16-byte body, 24 bytes whole), %d: socket %.0f msg/s (%.1f MB/s), plain reader %.0f msg/s "
+          "(ratio %.2f), plain reader reading header and body separately %.0f msg/s (ratio %.2f); %s"
+          % (count, count / b["socket"], count * 24 / b["socket"] / 1e6, count / b[None], b[None] / b["socket"],
+             count / b["framed"], b["framed"] / b["socket"], load()))
     # Table notices handled inside the socket: a quit flag (0x22D, a word kept) and another
     # player's trustee change (0x8000021B: decoding, a status line, the notification and the
     # receive bracket around it). The 24-byte ramp body names a player that is not this one.
     count = 20000
     for mid, result, label in ((0x22D, 0, "quit flag 0x22D"), (0x8000021B, 1, "trustee change 0x8000021B")):
-        t = best(run_probe, count, 24, False, mid, result)
-        print("table notices, %s: %.0f notices/s" % (label, count / t))
-    for compress in (False, True):
-        count, size = 1500, 60 * 1024
-        wire = count * wire_size(size, compress)
-        plain = count * (size + 8)
-        t_sock, t_raw = best(run_probe, count, size, compress), best(run_raw, count, size, compress)
-        label = "compressed" if compress else "plain"
-        print("60 KB messages %s: socket %.1f MB/s of messages (%.1f MB/s on the wire), plain reader %.1f MB/s on the "
-              "wire, ratio %.2f" % (label, plain / t_sock / 1e6, wire / t_sock / 1e6, wire / t_raw / 1e6, t_raw / t_sock))
+        t = min(run_probe(count, 24, False, mid, result) for _ in range(runs))
+        print("table notices, %s: %.0f notices/s; %s" % (label, count / t, load()))
+    count, size = 1500, 60 * 1024
+    plain = count * (size + 8)
+    b = pairs(runs, count, size, False, (None,))
+    print("60 KB messages plain, %d: socket %.0f msg/s, %.1f MB/s; plain reader %.1f MB/s; ratio %.2f; %s"
+          % (count, count / b["socket"], plain / b["socket"] / 1e6, plain / b[None] / 1e6, b[None] / b["socket"], load()))
+    wire = count * wire_size(size, True)
+    b = pairs(runs, count, size, True, (None, "inflate"))
+    print("60 KB messages compressed (%.1f KB on the wire), %d: socket %.0f msg/s, %.1f MB/s of messages (%.1f MB/s on "
+          "the wire); plain reader %.1f MB/s on the wire (ratio %.2f, reads only); plain reader inflating with zlib "
+          "%.1f MB/s of messages (ratio %.2f: the one to judge by); %s"
+          % (wire_size(size, True) / 1024, count, count / b["socket"], plain / b["socket"] / 1e6, wire / b["socket"] / 1e6,
+             wire / b[None] / 1e6, b[None] / b["socket"], plain / b["inflate"] / 1e6, b["inflate"] / b["socket"], load()))
     srv = tablesrv.Server("wait-close 5\n", out=None).start()
     r = wintest.run([os.path.join(BIN, "netprobe.exe"), "127.0.0.1", str(srv.port), "reconnect:20", "leave"], cwd=BIN)
     srv.stop()

@@ -13,7 +13,7 @@ constexpr uint64_t kSlack = 64;
 
 bool IsCompressed(const Message& m) { return m.id() != MSG_REFUSED && (m.id() & MSG_COMPRESSED) != 0; }
 
-DecompressResult DecompressMessage(Message* m, UncompressFn uncompress) {
+DecompressResult DecompressMessage(Message* m, UncompressFn uncompress, std::vector<uint8_t>* scratch) {
   if (!uncompress) return DecompressResult::kNoModule;
   const size_t headerSize = m->headerSize();
   const size_t bodySize = m->bodySize();
@@ -23,15 +23,25 @@ DecompressResult DecompressMessage(Message* m, UncompressFn uncompress) {
   if (declared > compressedSize * kMaxRatio + kSlack) return DecompressResult::kMalformed;
 
   std::vector<uint8_t> out;
+  if (scratch) out.swap(*scratch);
+  out.clear();
   try {
     out.resize(headerSize + static_cast<size_t>(declared));
   } catch (const std::bad_alloc&) {
     return DecompressResult::kNoMemory;
   }
+  // Whatever the outcome, the storage goes back to the scratch for the next message.
+  struct GiveBack {
+    std::vector<uint8_t>* to;
+    std::vector<uint8_t>& from;
+    ~GiveBack() {
+      if (to) to->swap(from);
+    }
+  } giveBack{scratch, out};
   uint32_t outLen = declared;
   // A zero-length destination still needs a valid pointer for the module.
-  uint8_t scratch = 0;
-  uint8_t* dest = declared ? out.data() + headerSize : &scratch;
+  uint8_t none = 0;
+  uint8_t* dest = declared ? out.data() + headerSize : &none;
   if (uncompress(dest, &outLen, m->body() + 4, static_cast<uint32_t>(compressedSize)) != 0)
     return DecompressResult::kFailed;
   if (outLen > declared) return DecompressResult::kFailed;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "msg_header.h"
 
@@ -16,7 +17,9 @@ enum class DecompressResult { kOk, kNoModule, kMalformed, kNoMemory, kFailed };
 // Whether this received message is to be decompressed (bit 30 set and not 0xFFFFFFFF).
 bool IsCompressed(const Message& m);
 
-// Replaces `m` by its decompressed form. `uncompress` may be null (module missing).
-DecompressResult DecompressMessage(Message* m, UncompressFn uncompress);
+// Replaces `m` by its decompressed form. `uncompress` may be null (module missing). With
+// `scratch`, the decompressed form is built in its storage (kept between messages, so that
+// a steady flow allocates nothing) and the compressed form's storage is left in it.
+DecompressResult DecompressMessage(Message* m, UncompressFn uncompress, std::vector<uint8_t>* scratch = nullptr);
 
 const char* DecompressResultText(DecompressResult r);

@@ -13,6 +13,19 @@ size_t MessageAssembler::ReadBound() const {
   return static_cast<size_t>(h.WholeSize() - size_);
 }
 
+bool MessageAssembler::Append(const uint8_t* p, size_t n) {
+  try {
+    buf_.insert(buf_.end(), p, p + n);
+  } catch (const std::bad_alloc&) {
+    return false;
+  } catch (const std::length_error&) {
+    return false;
+  }
+  size_ += n;
+  state_ = Evaluate();
+  return true;
+}
+
 uint8_t* MessageAssembler::Reserve(size_t n) {
   try {
     buf_.resize(size_ + n);
@@ -42,12 +55,22 @@ Message MessageAssembler::Take() {
   Message m;
   m.bytes.swap(buf_);
   m.bytes.resize(size_);
-  Reset();
+  buf_.swap(spare_);
+  buf_.clear();
+  size_ = 0;
+  state_ = State::kNeedMore;
   return m;
+}
+
+void MessageAssembler::Recycle(std::vector<uint8_t>&& storage) {
+  if (storage.capacity() > kKeepCapacity || storage.capacity() <= spare_.capacity()) return;
+  spare_ = std::move(storage);
+  spare_.clear();
 }
 
 void MessageAssembler::Reset() {
   std::vector<uint8_t>().swap(buf_);
+  std::vector<uint8_t>().swap(spare_);
   size_ = 0;
   state_ = State::kNeedMore;
 }

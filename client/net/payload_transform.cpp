@@ -93,6 +93,11 @@ void PayloadTransforms::ApplyReceive(uint8_t* p, size_t n) {
   if (receiveActive_) receive_.Apply(p, n, &receiveKey_);
 }
 
+void PayloadTransforms::PeekReceive(uint8_t* p, size_t n) const {
+  uint32_t key = receiveKey_;
+  if (receiveActive_) receive_.Apply(p, n, &key);
+}
+
 std::string BuildTransformBody(uint32_t sendKey, uint32_t receiveKey, const TransformSpec& send,
                                const TransformSpec& receive) {
   uint8_t body[16 + 2 * TransformSpec::kBlobSize];

@@ -34,6 +34,8 @@ class PayloadTransforms {
   bool Install(const uint8_t* body, size_t n, std::string* why);
   void ApplySend(uint8_t* p, size_t n);
   void ApplyReceive(uint8_t* p, size_t n);
+  // What ApplyReceive would make of the next n bytes, without advancing the key.
+  void PeekReceive(uint8_t* p, size_t n) const;
   bool sendActive() const { return sendActive_; }
   bool receiveActive() const { return receiveActive_; }
   void Reset() { *this = PayloadTransforms(); }

@@ -110,7 +110,8 @@ int CQVSocket::Receive(void* buf, int size, int flags) {
 int CQVSocket::ReceiveExact(void* buf, int count, int flags) {
   const bool wasEnabled = receiveEnabled_;
   receiveEnabled_ = false;
-  int got = 0;
+  // Bytes read ahead for messages come first: they are the next bytes of the stream.
+  int got = static_cast<int>(receiver_.TakeAhead(static_cast<uint8_t*>(buf), count > 0 ? count : 0));
   int ok = 1;
   DWORD start = GetTickCount();
   while (got < count) {
@@ -147,9 +148,11 @@ int CQVSocket::ReceiveExact(void* buf, int count, int flags) {
 }
 
 void CQVSocket::PostReadNotice() {
-  // Re-selecting makes Winsock post a read notice when bytes are waiting; the caller's
-  // stack unwinds before it is handled.
+  // Re-selecting makes Winsock post a read notice when bytes are waiting in the socket; bytes
+  // already read ahead need a notice of our own. The caller's stack unwinds before either is
+  // handled.
   ReArmNotices();
+  if (receiver_.ahead() && !readNoticeQueued_) readNoticeQueued_ = PostNotice(FD_READ);
 }
 
 void CQVSocket::DisableReceive() {
@@ -178,49 +181,73 @@ void CQVSocket::OnReceive(int error) {
     OnClose(error);
     return;
   }
+  readNoticeQueued_ = false;
   if (!receiveEnabled_) {
     receivePending_ = true;
     return;
   }
   if (!IsConnected()) return;
-  // No readable-count query first: a read that finds nothing says so (would-block), and under
-  // Wine each query costs as much as a read.
+  // Reads take what is there in large chunks; the receiver cuts the messages out of them and
+  // runs the receive transform over each message's bytes as it takes them. No readable-count
+  // query first: a read that finds nothing says so (would-block), and under Wine each query
+  // costs as much as a read.
+  // One read per notice: when bytes remain in the socket, Winsock sends the next notice, so
+  // window messages keep their turn during a flood.
   int readError = 0;
+  bool readDone = false;
   StreamReceiver::ReadFn read = [&](uint8_t* p, size_t n) -> long {
-    int got = Receive(p, static_cast<int>(n), 0);
+    if (readDone) return StreamReceiver::kWouldBlock;
+    readDone = true;
+    int got = recv(Handle(), reinterpret_cast<char*>(p), static_cast<int>(n), 0);
     if (got > 0) return got;
     if (got == 0) return 0;
     readError = WSAGetLastError();
     return (readError == WSAEWOULDBLOCK || readError == WSAEINPROGRESS) ? StreamReceiver::kWouldBlock
                                                                         : StreamReceiver::kReadError;
   };
-  Message m;
-  switch (receiver_.Pump(StreamReceiver::kUnknown, read, &m)) {
-    case StreamReceiver::Status::kNeedMore: return;
-    case StreamReceiver::Status::kMessage: break;
-    case StreamReceiver::Status::kPeerClosed:
-      TLOG("server closed the connection");
-      OnClose(0);  // a graceful end sets no platform error; a stale one must not be reported
+  for (;;) {
+    Message m;
+    switch (receiver_.Pump(read, &m)) {
+      case StreamReceiver::Status::kNeedMore: return;
+      case StreamReceiver::Status::kMessage: break;
+      case StreamReceiver::Status::kPeerClosed:
+        TLOG("server closed the connection");
+        OnClose(0);  // a graceful end sets no platform error; a stale one must not be reported
+        return;
+      case StreamReceiver::Status::kReadError: OnClose(readError); return;
+      case StreamReceiver::Status::kNoMemory:
+        TLOG("out of memory for a received message of %u bytes", ReadLe32(receiver_.lastHeader() + 4));
+        OnClose(lastError);
+        return;
+      case StreamReceiver::Status::kTooLarge:
+        TLOG("received header claims a message too large to hold; connection ended");
+        OnClose(lastError);
+        return;
+      case StreamReceiver::Status::kDecompress:
+        TLOG("compressed message 0x%08X dropped: %s", ReadLe32(receiver_.lastHeader()),
+             DecompressResultText(receiver_.decompressResult()));
+        OnClose(lastError);
+        return;
+    }
+    // A handler that waits for a reply pumps window messages: whole messages already read
+    // ahead must reach it through a read notice, since the socket has no more to signal.
+    // (After 0x160 the next header cannot be judged before the new transform is installed.)
+    if (!readNoticeQueued_ && receiver_.ahead() &&
+        (m.id() == kMsgPayloadTransform || receiver_.HasWholeMessage()))
+      readNoticeQueued_ = PostNotice(FD_READ);
+    Deliver(&m);
+    receiver_.Recycle(&m);
+    if (!IsConnected()) return;
+    if (!receiveEnabled_) {
+      // A handler turned receiving off: what was read ahead waits for EnableReceive.
+      if (receiver_.ahead()) receivePending_ = true;
       return;
-    case StreamReceiver::Status::kReadError: OnClose(readError); return;
-    case StreamReceiver::Status::kNoMemory:
-      TLOG("out of memory for a received message of %u bytes", ReadLe32(receiver_.lastHeader() + 4));
-      OnClose(lastError);
-      return;
-    case StreamReceiver::Status::kTooLarge:
-      TLOG("received header claims a message too large to hold; connection ended");
-      OnClose(lastError);
-      return;
-    case StreamReceiver::Status::kDecompress:
-      TLOG("compressed message 0x%08X dropped: %s", ReadLe32(receiver_.lastHeader()),
-           DecompressResultText(receiver_.decompressResult()));
-      OnClose(lastError);
-      return;
+    }
   }
-  Deliver(&m);
 }
 
 void CQVSocket::Deliver(Message* m) {
+  ++delivered_;
   if (slots_.Offer(m)) return;
   ++dispatchDepth_;
   try {

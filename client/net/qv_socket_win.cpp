@@ -21,6 +21,7 @@ bool CQVSocket::SocketInit() {
 
 CQVSocket::CQVSocket() {
   receiver_.SetUncompressLoader(&QvZipUncompress);
+  receiver_.SetTransforms(&transforms_);
   ResetState();
 }
 
@@ -204,6 +205,7 @@ void CQVSocket::ResetState() {
   slots_.Reset();
   receiveEnabled_ = true;
   receivePending_ = false;
+  readNoticeQueued_ = false;
   receiver_.Reset();
   dispatchDepth_ = 0;
   loginPending = false;
@@ -230,11 +232,17 @@ void CQVSocket::Close() {
 
 void CQVSocket::OnCloseNotice(int error) {
   if (error == 0 && receiveEnabled_) {
-    u_long readable = 0;
-    while (IsConnected() && receiveEnabled_ && ioctlsocket(Handle(), FIONREAD, &readable) == 0 && readable > 0) {
+    // What the peer sent before closing is dispatched first: bytes still in the socket and
+    // whole messages already read ahead.
+    for (;;) {
+      u_long readable = 0;
+      if (!IsConnected() || !receiveEnabled_ || ioctlsocket(Handle(), FIONREAD, &readable) != 0) break;
+      if (readable == 0 && !receiver_.HasWholeMessage()) break;
+      const unsigned before = delivered_;
       OnReceive(0);
       u_long left = 0;
-      if (!IsConnected() || ioctlsocket(Handle(), FIONREAD, &left) != 0 || left >= readable) break;
+      if (!IsConnected() || ioctlsocket(Handle(), FIONREAD, &left) != 0) break;
+      if (delivered_ == before && left >= readable) break;
     }
     if (!IsConnected()) return;  // a message handler or a receive failure ended it already
   }

@@ -211,6 +211,8 @@ class CQVSocket : public winfx::AsyncSocket {
 
   bool receiveEnabled_ = true;
   bool receivePending_ = false;
+  bool readNoticeQueued_ = false;  // a read notice of our own waits in the message queue
+  unsigned delivered_ = 0;         // messages delivered, to tell progress apart from none
   int dispatchDepth_ = 0;
   StreamReceiver receiver_;
   WaitSlots slots_;

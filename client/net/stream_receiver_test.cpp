@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "wire_test_util.h"
 
 namespace {
@@ -130,9 +132,103 @@ TEST(StreamReceiver, HostileInputEndsTheConnectionWithoutLargeAllocations) {
       ReceiveHarness h;
       EXPECT_EQ(c.end, h.Run(src)) << c.what << " chunk " << chunk;
       EXPECT_EQ(c.messages, h.messages.size()) << c.what;
-      EXPECT_LE(src.largestRead, 4096u) << c.what;
+      EXPECT_LE(h.receiver.buffered(), c.bytes.size()) << c.what << ": held more than arrived";
     }
   }
+}
+
+// Reads take whatever is there: many messages in one read, and a message (and the switch to a
+// transform) cut at every position between two reads.
+TEST(StreamReceiver, MessagesCutAtEveryPositionBetweenTwoReads) {
+  TransformSpec clientReceive;
+  clientReceive.kind = TransformKind::kXor;
+  clientReceive.shift = 8;
+  clientReceive.multiplier = 69069;
+  clientReceive.increment = 1;
+  const std::string t = BuildTransformBody(0, 0x5A5A1234, TransformSpec(), clientReceive);
+  std::vector<uint8_t> before, after;
+  for (auto m : {Msg(0x229, "first"), Msg(0x8000021A, "", 4), Msg(kMsgPayloadTransform, t)})
+    before.insert(before.end(), m.begin(), m.end());
+  for (auto m : {Msg(0x244, ""), CompressedMessage(0x80000233, std::string(700, 'k'), 2), Msg(0x229, "last")})
+    after.insert(after.end(), m.begin(), m.end());
+  uint32_t key = 0x5A5A1234;
+  clientReceive.Apply(after.data(), after.size(), &key);  // xor is its own inverse
+
+  for (int reads : {StreamReceiver::kUnlimitedReads, 1}) {
+    for (size_t cut = 0; cut <= before.size() + after.size(); ++cut) {
+      ChunkedSource src;
+      src.chunk = 1 << 20;
+      src.splitAt = cut;
+      src.Append(before);
+      src.Append(after);
+      ReceiveHarness h;
+      h.readsPerPump = reads;
+      ASSERT_EQ(Status::kPeerClosed, h.Run(src)) << "cut " << cut << " " << h.transformError;
+      ASSERT_EQ(6u, h.messages.size()) << "cut " << cut;
+      EXPECT_EQ("first", Body(h.messages[0]));
+      EXPECT_EQ(4u, h.messages[1].result());
+      EXPECT_EQ(t, Body(h.messages[2]));
+      EXPECT_EQ(0x244u, h.messages[3].id()) << "cut " << cut;
+      EXPECT_EQ(std::string(700, 'k'), Body(h.messages[4])) << "cut " << cut;
+      EXPECT_EQ("last", Body(h.messages[5])) << "cut " << cut;
+    }
+  }
+}
+
+// A steady flow reuses the storage of handled messages instead of allocating for each one.
+TEST(StreamReceiver, HandledMessagesLendTheirStorageToTheNextOnes) {
+  for (bool compressed : {false, true}) {
+    ChunkedSource src;
+    src.chunk = 5000;
+    for (int i = 0; i < 200; ++i)
+      src.Append(compressed ? CompressedMessage(0x229, std::string(3000, static_cast<char>('a' + i % 26)))
+                            : Msg(0x229, std::string(3000, static_cast<char>('a' + i % 26))));
+    ReceiveHarness h;
+    h.keepMessages = false;
+    EXPECT_EQ(Status::kPeerClosed, h.Run(src));
+    ASSERT_EQ(200u, h.messages.size());
+    std::sort(h.storageSeen.begin(), h.storageSeen.end());
+    const size_t distinct = std::unique(h.storageSeen.begin(), h.storageSeen.end()) - h.storageSeen.begin();
+    EXPECT_LE(distinct, 4u) << (compressed ? "compressed" : "plain");
+  }
+}
+
+// What was read ahead is the next part of the stream for a reader that takes bytes itself,
+// through the receive transform as it stands.
+TEST(StreamReceiver, BytesReadAheadGoToADirectReaderInOrder) {
+  TransformSpec clientReceive;
+  clientReceive.kind = TransformKind::kSubtract;
+  clientReceive.multiplier = 3;
+  const std::string t = BuildTransformBody(0, 77, TransformSpec(), clientReceive);
+  ChunkedSource src;
+  src.chunk = 1 << 20;
+  src.closed = false;
+  src.Append(Msg(kMsgPayloadTransform, t));
+  std::vector<uint8_t> next = Msg(0x229, "whole");
+  std::vector<uint8_t> tail = {1, 2, 3, 4, 5};
+  std::vector<uint8_t> sent = next;
+  sent.insert(sent.end(), tail.begin(), tail.end());
+  TransformSpec serverSend = clientReceive;
+  serverSend.kind = TransformKind::kAdd;
+  uint32_t key = 77;
+  serverSend.Apply(sent.data(), sent.size(), &key);
+  src.Append(sent);
+
+  ReceiveHarness h;
+  StreamReceiver::ReadFn read = [&](uint8_t* p, size_t n) { return src.Read(p, n); };
+  Message m;
+  ASSERT_EQ(Status::kMessage, h.receiver.Pump(read, &m));
+  ASSERT_TRUE(h.transforms.Install(m.body(), m.bodySize(), &h.transformError));
+  EXPECT_EQ(sent.size(), h.receiver.ahead());
+  EXPECT_TRUE(h.receiver.HasWholeMessage()) << "judged through the new transform";
+  ASSERT_EQ(Status::kMessage, h.receiver.Pump(read, &m));
+  EXPECT_EQ("whole", Body(m));
+  EXPECT_FALSE(h.receiver.HasWholeMessage());
+  uint8_t got[8] = {};
+  EXPECT_EQ(5u, h.receiver.TakeAhead(got, sizeof got));
+  EXPECT_EQ(tail, std::vector<uint8_t>(got, got + 5));
+  EXPECT_EQ(0u, h.receiver.ahead());
+  EXPECT_EQ(Status::kNeedMore, h.receiver.Pump(read, &m));
 }
 
 TEST(StreamReceiver, Malformed0x160IsReportedAndNotInstalled) {

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,15 +32,14 @@ inline std::vector<uint8_t> CompressedMessage(uint32_t id, const std::string& pl
 struct ChunkedSource {
   std::vector<uint8_t> data;
   size_t pos = 0;
-  size_t chunk = 1;    // at most this many bytes per read
-  bool closed = true;  // at the end: report the peer's close (else would-block)
-  size_t largestRead = 0;
+  size_t chunk = 1;          // at most this many bytes per read
+  size_t splitAt = SIZE_MAX;  // no read crosses this position
+  bool closed = true;        // at the end: report the peer's close (else would-block)
 
-  size_t readable() const { return std::min(chunk, data.size() - pos) + (pos == data.size() && closed ? 1 : 0); }
   long Read(uint8_t* p, size_t n) {
-    largestRead = std::max(largestRead, n);
     if (pos == data.size()) return closed ? 0 : StreamReceiver::kWouldBlock;
     n = std::min({n, chunk, data.size() - pos});
+    if (pos < splitAt) n = std::min(n, splitAt - pos);
     std::copy(data.begin() + pos, data.begin() + pos + n, p);
     pos += n;
     return static_cast<long>(n);
@@ -49,38 +49,45 @@ struct ChunkedSource {
 
 #include "payload_transform.h"
 
-// The socket's receive path without the socket: reads through the receive transform, installs
-// transforms on message 0x160, collects messages until the source ends or a failure.
+// The socket's receive path without the socket: the receiver runs the receive transform,
+// transforms are installed on message 0x160, messages collect until the source ends or a
+// failure. Each dispatched message's storage is given back, as the socket does.
 struct ReceiveHarness {
   StreamReceiver receiver;
   PayloadTransforms transforms;
   std::vector<Message> messages;
   StreamReceiver::Status last = StreamReceiver::Status::kNeedMore;
   std::string transformError;
+  int readsPerPump = StreamReceiver::kUnlimitedReads;
+  bool keepMessages = true;
+  std::vector<const uint8_t*> storageSeen;  // where each message's bytes lay
 
-  ReceiveHarness() { receiver.SetUncompress(&ZlibUncompress); }
+  ReceiveHarness() {
+    receiver.SetUncompress(&ZlibUncompress);
+    receiver.SetTransforms(&transforms);
+  }
 
   // Runs read notices until the connection would end; returns the status that ended it.
   StreamReceiver::Status Run(ChunkedSource& src) {
-    StreamReceiver::ReadFn read = [&](uint8_t* p, size_t n) {
-      long got = src.Read(p, n);
-      if (got > 0) transforms.ApplyReceive(p, static_cast<size_t>(got));
-      return got;
-    };
+    StreamReceiver::ReadFn read = [&](uint8_t* p, size_t n) { return src.Read(p, n); };
     for (int guard = 0; guard < 1000000; ++guard) {
       Message m;
-      last = receiver.Pump(src.readable(), read, &m);
+      last = receiver.Pump(read, &m, readsPerPump);
       if (last == StreamReceiver::Status::kMessage) {
         if (m.id() == kMsgPayloadTransform &&
             !transforms.Install(m.body(), m.bodySize(), &transformError))
           return last;
-        messages.push_back(std::move(m));
+        storageSeen.push_back(m.bytes.data());
+        if (keepMessages) {
+          messages.push_back(std::move(m));
+        } else {
+          messages.push_back(Message{});
+          receiver.Recycle(&m);
+        }
         continue;
       }
-      if (last != StreamReceiver::Status::kNeedMore || src.pos == src.data.size()) {
-        if (last == StreamReceiver::Status::kNeedMore && src.closed) continue;
-        return last;
-      }
+      if (last == StreamReceiver::Status::kNeedMore && (src.pos < src.data.size() || src.closed)) continue;
+      return last;
     }
     return last;
   }

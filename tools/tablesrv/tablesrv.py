@@ -152,7 +152,8 @@ class Connection:
 
     def write(self, data, chunk=0, delay=0.0):
         with self.lock:
-            data = self.out.apply(data)
+            if self.out.kind:
+                data = self.out.apply(data)
             if not chunk:
                 self.sock.sendall(data)
                 return
@@ -244,19 +245,23 @@ def run_step(conn, verb, opts, request=None):
     elif verb == "raw":
         conn.write(parse_body(args[0]), num(opts.get("chunk", "0")), float(opts.get("delay", "0")))
     elif verb == "flood":
-        # COUNT messages of ID with SIZE-byte bodies in one write (benchmarks).
+        # COUNT messages of ID with SIZE-byte bodies (benchmarks). The bytes are built once and
+        # written in 1 MB pieces, so that the stand-in outpaces any reader it is measured with.
         mid, count = num(args[0]), num(args[1])
         size = num(opts.get("size", "16"))
         body = flood_body(size, "mixed" in args)
         result = num(opts.get("result", "0"))
         one = compressed_message(mid, body, result) if "compress" in args else message(mid, body, result)
-        batch = one * max(1, 65536 // len(one))
+        per = max(1, (1 << 20) // len(one))
+        batch = memoryview(one * per)
         sent = 0
         t0 = time.time()
-        while sent < count:
-            n = min(count - sent, len(batch) // len(one))
-            conn.write(batch[:n * len(one)])
-            sent += n
+        with conn.lock:
+            while sent < count:
+                n = min(count - sent, per)
+                piece = batch[:n * len(one)]
+                conn.sock.sendall(conn.out.apply(piece) if conn.out.kind else piece)
+                sent += n
         conn.log("flooded %d %d %.3f" % (count, len(one), time.time() - t0))
     elif verb == "transform":
         skey, rkey = num(opts.get("skey", "0")), num(opts.get("rkey", "0"))
