@@ -2,6 +2,7 @@
 // its exit confirmation, and leaving once the table is left.
 #include <cstdio>
 
+#include "chat_titles.h"
 #include "close_decision.h"
 #include "exit_confirm_dlg_win.h"
 #include "log_file.h"
@@ -65,7 +66,7 @@ void CMainFrame::OnPointsMessage(const Message& m) {
 }
 
 void CMainFrame::UpdatePointsDisplay(const std::string& name, int32_t points) {
-  const char* title = PointsTitle(static_cast<uint32_t>(points));
+  const char* title = chat::TitleForPoints(points);
   // The points and titles live in the chat pane's player list; without the pane there is
   // nothing to update.
   TLOG("points of [%s]: %d (%s); no chat pane to show them", name.c_str(), points, title);

@@ -20,7 +20,3 @@ struct PointsNotice {
 
 // False for a body shorter than the fixed layout (nothing of it is used then).
 bool DecodePointsNotice(const uint8_t* body, size_t size, PointsNotice* out);
-
-// The title that goes with the points, compared as an unsigned number (a negative value
-// counts as a very large one): "搬砖头" for 0..500 up to "十四单" above 262144000, in GBK.
-const char* PointsTitle(uint32_t points);

@@ -1,5 +1,5 @@
-// The shell's reading of table events: server texts, the points message 0xB009, the prompt
-// dialog's text layout and what closing the frame does.
+// The shell's reading of table events: server texts, the points message 0xB009 (its titles
+// are the chat pane's), the prompt dialog's text layout and what closing the frame does.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -103,25 +103,6 @@ TEST(PointsNotice, UnterminatedFieldsEndAtTheirWidthAndShortBodiesAreRefused) {
     EXPECT_FALSE(DecodePointsNotice(shortBody.data(), shortBody.size(), &untouched)) << size;
   }
 }
-
-struct TitleCase {
-  int64_t points;
-  const char* title;
-};
-class PointsTitles : public ::testing::TestWithParam<TitleCase> {};
-TEST_P(PointsTitles, ByPointsAsAnUnsignedNumber) {
-  EXPECT_STREQ(GetParam().title, PointsTitle(static_cast<uint32_t>(GetParam().points)));
-}
-INSTANTIATE_TEST_SUITE_P(
-    Bounds, PointsTitles,
-    ::testing::Values(TitleCase{0, "\xB0\xE1\xD7\xA9\xCD\xB7"}, TitleCase{500, "\xB0\xE1\xD7\xA9\xCD\xB7"},
-                      TitleCase{501, "\xD2\xBB\xB8\xF6\xCF\xB2"}, TitleCase{1000, "\xD2\xBB\xB8\xF6\xCF\xB2"},
-                      TitleCase{1001, "\xB6\xFE\xBD\xF8\xD5\xC5"}, TitleCase{64001, "\xB0\xCB\xD6\xA7\xD0\xC7"},
-                      TitleCase{256000, "\xB0\xCB\xD6\xA7\xD0\xC7"}, TitleCase{256001, "\xBE\xC5\xD7\xD4\xCA\xD6"},
-                      TitleCase{262144000, "\xCA\xAE\xC8\xFD\xE7\xDB"},
-                      TitleCase{262144001, "\xCA\xAE\xCB\xC4\xB5\xA5"}, TitleCase{-1, "\xCA\xAE\xCB\xC4\xB5\xA5"},
-                      TitleCase{INT32_MIN, "\xCA\xAE\xCB\xC4\xB5\xA5"}),
-    [](const ::testing::TestParamInfo<TitleCase>& i) { return CaseName("points " + std::to_string(i.param.points) + (i.param.points < 0 ? " negative" : "")); });
 
 TEST(PromptLayout, BlankLinesFoldInOnePass) {
   EXPECT_EQ("a\nb", FoldBlankLines("a\n\nb"));

@@ -1,5 +1,5 @@
-// Message 0xB009's body as the server sends it: decoded, its texts printed and its title
-// looked up as the points display does.
+// Message 0xB009's body as the server sends it: decoded and its texts printed as the points
+// display logs them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,7 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PointsNotice n;
   if (!DecodePointsNotice(body.data(), body.size(), &n)) return 0;
   char line[512];
-  std::snprintf(line, sizeof line, "%s %d %s %s", n.name.c_str(), n.points,
-                PointsTitle(static_cast<uint32_t>(n.points)), n.text.c_str());
+  std::snprintf(line, sizeof line, "%s %d %s", n.name.c_str(), n.points, n.text.c_str());
   return 0;
 }
