@@ -1,0 +1,148 @@
+#include "chat_lines_win.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace qvchat {
+namespace {
+const wchar_t kClass[] = L"QVChatLines";
+
+std::wstring Wide(const std::string& gbk) {
+  if (gbk.empty()) return {};
+  const int n = MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
+  std::wstring w(n > 0 ? n : 0, L'\0');
+  if (n > 0) MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), &w[0], n);
+  return w;
+}
+}  // namespace
+
+ChatLines::ChatLines() {
+  On(WM_PAINT, [this](WPARAM, LPARAM) {
+    Paint();
+    return 0;
+  });
+  On(WM_ERASEBKGND, [](WPARAM, LPARAM) { return 1; });  // painting covers the whole area
+}
+
+bool ChatLines::Create(HWND parent, int id) {
+  RegisterWindowClassW(kClass, CS_HREDRAW | CS_VREDRAW, LoadCursor(nullptr, IDC_ARROW));
+  return CreateW(WS_EX_CLIENTEDGE, kClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent,
+                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
+}
+
+void ChatLines::Append(const std::string& gbkText) {
+  std::vector<chat::Line> parsed = chat::ParseMarkup(gbkText);
+  // The first part continues the last line; each further part is a line of its own.
+  for (size_t i = 0; i < parsed.size(); ++i) {
+    chat::Line& line = parsed[i];
+    if (i == 0 && !lines_.empty()) {
+      for (chat::Run& r : line) lines_.back().push_back(std::move(r));
+      continue;
+    }
+    if (i == 0 && line.empty()) continue;  // a leading break on an empty area opens nothing
+    if (timeStamps_) {
+      SYSTEMTIME t;
+      GetLocalTime(&t);
+      char stamp[16];
+      wsprintfA(stamp, "%02d:%02d ", t.wHour, t.wMinute);
+      chat::Style grey;
+      grey.colour = RGB(128, 128, 128);
+      line.insert(line.begin(), chat::Run{grey, stamp});
+    }
+    lines_.push_back(std::move(line));
+  }
+  Trim();
+  if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void ChatLines::AppendPlain(const std::string& gbkText) {
+  if (gbkText.empty()) return;
+  if (lines_.empty()) lines_.emplace_back();
+  lines_.back().push_back(chat::Run{chat::Style(), gbkText});
+  if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void ChatLines::Clear() {
+  lines_.clear();
+  if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void ChatLines::SetMaxLines(int n) {
+  maxLines_ = static_cast<size_t>(std::max(n, 1));
+  Trim();
+  if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void ChatLines::SetZoom(int percent) {
+  zoom_ = std::min(std::max(percent, 25), 400);
+  if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+std::string ChatLines::LineText(size_t i) const {
+  std::string out;
+  if (i < lines_.size())
+    for (const chat::Run& r : lines_[i]) out += r.text;
+  return out;
+}
+
+void ChatLines::Trim() {
+  while (lines_.size() > maxLines_) lines_.pop_front();
+}
+
+HFONT ChatLines::FontFor(const chat::Style& s, HDC dc) {
+  const int height = -MulDiv(s.size * zoom_ / 100, GetDeviceCaps(dc, LOGPIXELSY), 72);
+  return CreateFontW(height, 0, 0, 0, s.bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, L"SimSun");
+}
+
+void ChatLines::Paint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd_, &ps);
+  RECT area;
+  GetClientRect(hwnd_, &area);
+  // Drawn off screen, then copied: no flicker while lines stream in.
+  HDC mem = CreateCompatibleDC(dc);
+  HBITMAP bmp = CreateCompatibleBitmap(dc, std::max(1L, area.right), std::max(1L, area.bottom));
+  HGDIOBJ oldBmp = SelectObject(mem, bmp);
+  FillRect(mem, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetBkMode(mem, TRANSPARENT);
+  // From the newest line upwards until the area is full.
+  int bottom = area.bottom - 2;
+  for (size_t i = lines_.size(); i-- > 0 && bottom > 0;) {
+    const chat::Line& line = lines_[i];
+    int height = 0;
+    std::vector<std::pair<HFONT, std::wstring>> parts;
+    for (const chat::Run& r : line) {
+      HFONT f = FontFor(r.style, mem);
+      HGDIOBJ old = SelectObject(mem, f);
+      TEXTMETRICW tm;
+      GetTextMetricsW(mem, &tm);
+      height = std::max<int>(height, tm.tmHeight);
+      SelectObject(mem, old);
+      parts.emplace_back(f, Wide(r.text));
+    }
+    if (height == 0) height = 14;
+    int x = 4;
+    const int top = bottom - height;
+    for (size_t k = 0; k < parts.size(); ++k) {
+      HGDIOBJ old = SelectObject(mem, parts[k].first);
+      SetTextColor(mem, line[k].style.colour);
+      TEXTMETRICW tm;
+      GetTextMetricsW(mem, &tm);
+      const std::wstring& w = parts[k].second;
+      TextOutW(mem, x, top + height - tm.tmHeight, w.c_str(), static_cast<int>(w.size()));
+      SIZE sz{};
+      GetTextExtentPoint32W(mem, w.c_str(), static_cast<int>(w.size()), &sz);
+      x += sz.cx;
+      SelectObject(mem, old);
+      DeleteObject(parts[k].first);
+    }
+    bottom = top - 2;
+  }
+  BitBlt(dc, 0, 0, area.right, area.bottom, mem, 0, 0, SRCCOPY);
+  SelectObject(mem, oldBmp);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  EndPaint(hwnd_, &ps);
+}
+
+}  // namespace qvchat
