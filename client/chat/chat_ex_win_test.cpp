@@ -99,20 +99,23 @@ class ChatExTest : public ::testing::Test {
     ole_ = new winfx::OleScope;
     // Installed the way a user's machine gets it: regsvr32 finds the undecorated exports.
     ASSERT_EQ(0u, RunAndWait("regsvr32.exe /s \"" + Beside("QVChatEx.dll") + "\""));
+    // One host window for all cases: destroying a shown top-level window costs seconds under Wine.
+    host_ = CreateWindowExW(0, L"STATIC", L"chat host", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 420,
+                            520, nullptr, nullptr, nullptr, nullptr);
   }
-  static void TearDownTestSuite() { delete ole_; }
+  static void TearDownTestSuite() {
+    DestroyWindow(host_);
+    delete ole_;
+  }
   void SetUp() override {
     ASSERT_TRUE(ole_->ok());
     logPath_ = Beside("chat_ex_test.calls.log");
     DeleteFileA(logPath_.c_str());
     SetEnvironmentVariableA("TESS_CONTROL_LOG", logPath_.c_str());
-    host_ = CreateWindowExW(0, L"STATIC", L"chat host", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 420,
-                            520, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, host_);
   }
   void TearDown() override {
     pane_.reset();
-    DestroyWindow(host_);
     SetEnvironmentVariableA("TESS_CONTROL_LOG", nullptr);
     SetEnvironmentVariableA("TESS_CHAT_REFUSE_CLOSE", nullptr);
     SetEnvironmentVariableW(L"TESS_CHAT_PLAYERS", nullptr);
@@ -126,11 +129,12 @@ class ChatExTest : public ::testing::Test {
 
   static winfx::OleScope* ole_;  // once for the thread: OLE started per case costs seconds under Wine
   std::string logPath_;
-  HWND host_ = nullptr;
+  static HWND host_;
   std::unique_ptr<CQVChatEx> pane_;
 };
 
 winfx::OleScope* ChatExTest::ole_ = nullptr;
+HWND ChatExTest::host_ = nullptr;
 
 TEST_F(ChatExTest, VersionsComeFromTheFilesVersionResources) {
   EXPECT_EQ(chat::ReadModuleVersion(Beside("QVChatEx.dll")).text(), "2.7.0.13");
@@ -241,6 +245,26 @@ TEST_F(ChatExTest, ChatLinesGoWithTheirMarkup) {
   Create(chat::ReadModuleVersion(Beside("QVChatEx.dll")));
   pane_->AppendChatLine("shot.jpg", RGB(0, 0, 255), 10);
   EXPECT_EQ(Calls(logPath_), std::vector<std::string>{"call\t75\tBSTR:\"\\x0d\\x0a<s=10,c=#00#00#FF,b>shot.jpg\""});
+}
+
+}  // namespace
+
+namespace {
+
+// A machine without the control: creation fails, no host window is left behind, and the
+// pane's questions get the answers that never hold the client back.
+TEST_F(ChatExTest, WithoutTheControlCreationFails) {
+  const std::string dll = Beside("QVChatEx.dll");
+  ASSERT_EQ(0u, RunAndWait("regsvr32.exe /s /u \"" + dll + "\""));
+  CQVChatEx pane;
+  const bool created = pane.Create(host_, RECT{10, 10, 410, 510}, 29741, nullptr);
+  ASSERT_EQ(0u, RunAndWait("regsvr32.exe /s \"" + dll + "\""));  // back for the other programs
+  EXPECT_FALSE(created);
+  EXPECT_FALSE(pane.IsWindow());
+  EXPECT_EQ(GetDlgItem(host_, 29741), nullptr);
+  EXPECT_EQ(pane.PlayerList(), nullptr);
+  EXPECT_TRUE(pane.MayClose());
+  EXPECT_EQ(pane.PassFinalScores(nullptr, 0), 0);
 }
 
 }  // namespace
