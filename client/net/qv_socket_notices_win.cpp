@@ -199,6 +199,7 @@ void CQVSocket::OpenWebAddress(const std::string& address) {
     TLOG("server link not opened (not an http or https address): %s", address.c_str());
     return;
   }
+  TLOG("server link opened: %s", address.c_str());
   if (linkOpener_) {
     linkOpener_(address.c_str());
     return;
