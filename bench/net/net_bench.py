@@ -4,8 +4,10 @@ messages/s received and dispatched by CQVSocket (tools/netprobe) for a flood of 
 messages, table notices/s handled inside the socket, MB/s for 60 KB messages plain and compressed, each next to a plain Winsock reader
 (tools/netprobe/rawread) taking the same bytes from the same stand-in with 64 KB reads (the
 limit); for compressed messages also next to a plain reader that inflates each message with
-zlib (the fair limit there: the socket must inflate too). Each pair runs back to back, best of
-RUNS; the load average is printed with the figures (the machine may be shared).
+zlib (the fair limit there: the socket must inflate too). Times run from the first message
+(socket) or byte (readers), so that connecting and the stand-in's start count for neither. Each
+pair runs back to back, best of RUNS; the load average is printed with the figures (the machine
+may be shared).
 
     python3 bench/net/net_bench.py [RUNS]   (inside a session: . scripts/session.sh; session_start)
 """
@@ -33,17 +35,18 @@ def wire_size(size, compress):
 
 
 def flood(count, size, compress, mid=0x2FF, result=0):
-    return "flood 0x%X %d size=%d result=%d%s\nwait-close 300\n" % (mid, count, size, result,
-                                                                   " compress mixed" if compress else "")
+    """The flood starts when the reader sends 0x2FE, so that no bytes pile up before it reads."""
+    return "on 0x2FE flood 0x%X %d size=%d result=%d%s\nwait-close 300\n" % (mid, count, size, result,
+                                                                            " compress mixed" if compress else "")
 
 
 def run_probe(count, size, compress, mid=0x2FF, result=0):
     srv = tablesrv.Server(flood(count, size, compress, mid, result), out=None).start()
     r = wintest.run([os.path.join(BIN, "netprobe.exe"), "127.0.0.1", str(srv.port), "--quiet", "--quiet-status",
-                     "count:%d" % count, "leave"], cwd=BIN, timeout=600)
+                     "send:0x2FE", "count:%d" % count, "leave"], cwd=BIN, timeout=600)
     srv.stop()
     out = r.stdout.decode()
-    m = re.search(r"count (\d+) in ([\d.]+) ms", out)
+    m = re.search(r"count (\d+) in [\d.]+ ms \(from the first message ([\d.]+) ms\)", out)
     if not m or int(m.group(1)) < count:
         raise SystemExit("netprobe did not finish: " + out)
     return float(m.group(2)) / 1000
@@ -52,11 +55,11 @@ def run_probe(count, size, compress, mid=0x2FF, result=0):
 def run_raw(count, size, compress, mode=None):
     srv = tablesrv.Server(flood(count, size, compress), out=None).start()
     total = count * wire_size(size, compress)
-    r = wintest.run([os.path.join(BIN, "rawread.exe"), "127.0.0.1", str(srv.port), str(total)] + ([mode] if mode else []),
+    r = wintest.run([os.path.join(BIN, "rawread.exe"), "127.0.0.1", str(srv.port), str(total), mode or "plain", "go"],
                     cwd=BIN, timeout=600)
     srv.stop()
     out = r.stdout.decode()
-    m = re.search(r"rawread (\d+) bytes in ([\d.]+) ms", out)
+    m = re.search(r"rawread (\d+) bytes in [\d.]+ ms \(from the first byte ([\d.]+) ms\)", out)
     if not m or int(m.group(1)) < total:
         raise SystemExit("rawread did not finish: " + out)
     if mode == "inflate" and "(%d messages inflated)" % count not in out:
@@ -78,11 +81,13 @@ def main():
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 3
     print("CQVSocket under Wine, loopback, stand-in tools/tablesrv; best of %d back-to-back runs; %s" % (runs, load()))
     count = 1000000
-    b = pairs(runs, count, 16, False, (None, "framed"))
+    b = pairs(runs, count, 16, False, (None,))
+    # Two reads a message are slow under Wine: a tenth of the flood gives its rate.
+    framed = min(run_raw(count // 10, 16, False, "framed") for _ in range(runs)) * 10
     print("small messages (16-byte body, 24 bytes whole), %d: socket %.0f msg/s (%.1f MB/s), plain reader %.0f msg/s "
           "(ratio %.2f), plain reader reading header and body separately %.0f msg/s (ratio %.2f); %s"
           % (count, count / b["socket"], count * 24 / b["socket"] / 1e6, count / b[None], b[None] / b["socket"],
-             count / b["framed"], b["framed"] / b["socket"], load()))
+             count / framed, framed / b["socket"], load()))
     # Table notices handled inside the socket: a quit flag (0x22D, a word kept) and another
     # player's trustee change (0x8000021B: decoding, a status line, the notification and the
     # receive bracket around it). The 24-byte ramp body names a player that is not this one.

@@ -41,6 +41,7 @@ namespace {
 bool g_quiet = false;
 std::string g_answer = "no";
 long g_dispatched = 0;
+LARGE_INTEGER g_firstMessage = {};  // when the first message was dispatched (rates without the connect)
 volatile LONG g_cancel = 0;
 std::string g_host;
 int g_port = 0;
@@ -98,7 +99,7 @@ class ProbeSocket : public CQVSocket {
 
   int OnMessage(const Message& m) override {
     int handled = CQVSocket::OnMessage(m);
-    ++g_dispatched;
+    if (g_dispatched++ == 0) QueryPerformanceCounter(&g_firstMessage);
     if (!g_quiet) {
       std::string hex;
       char b[3];
@@ -166,7 +167,8 @@ void RunAction(ProbeSocket* s, const std::string& action) {
     QueryPerformanceCounter(&t0);
     Pump(120000, s, static_cast<long>(Num(a[1])));
     QueryPerformanceCounter(&t1);
-    Out("count %ld in %.1f ms", g_dispatched, (t1.QuadPart - t0.QuadPart) * 1000.0 / f.QuadPart);
+    Out("count %ld in %.1f ms (from the first message %.1f ms)", g_dispatched,
+        (t1.QuadPart - t0.QuadPart) * 1000.0 / f.QuadPart, (t1.QuadPart - g_firstMessage.QuadPart) * 1000.0 / f.QuadPart);
   } else if (verb == "reconnect") {
     // Connect again N times (connect time without the process's first-use costs).
     for (uint32_t i = 0; i < Num(a[1]); ++i) {

@@ -1,9 +1,10 @@
 // rawread: the plain Winsock reader the benchmark compares the socket with. Connects, reads
 // BYTES bytes with blocking 64 KB reads and prints how long that took.
-//   rawread HOST PORT BYTES [framed|inflate]
+//   rawread HOST PORT BYTES [framed|inflate|plain] [go]
 // framed: header then body, one read each, as a reader that never reads past a message.
 // inflate: 64 KB reads, and every compressed message (bit 30) inflated with zlib into a
 // buffer kept between messages: the least any reader of compressed messages must do.
+// go: sends a bodiless message 0x2FE first (the benchmark's stand-in floods on it).
 #include <winsock2.h>
 #include <windows.h>
 #include <zlib.h>
@@ -66,9 +67,19 @@ int main(int argc, char** argv) {
   size_t pos = 0;
   long messages = 0;
   long long got = 0;
-  LARGE_INTEGER f, t0, t1;
+  LARGE_INTEGER f, t0, t1, first = {};
   QueryPerformanceFrequency(&f);
+  // "go": a bodiless message 0x2FE first, for a stand-in that starts its flood on it.
+  if (argc > 5 && std::string(argv[5]) == "go") {
+    const unsigned go[2] = {0x2FE, 0};
+    send(s, reinterpret_cast<const char*>(go), sizeof go, 0);
+  }
   QueryPerformanceCounter(&t0);
+  bool started = false;
+  auto Started = [&] {
+    if (!started) QueryPerformanceCounter(&first);
+    started = true;
+  };
   while (got < want) {
     int ask = static_cast<int>(buf.size());
     if (framed) {
@@ -76,6 +87,7 @@ int main(int argc, char** argv) {
       while (h < 8) {
         int n = recv(s, buf.data() + h, 8 - h, 0);
         if (n <= 0) break;
+        Started();
         h += n;
       }
       got += h;
@@ -84,6 +96,7 @@ int main(int argc, char** argv) {
     }
     int n = recv(s, buf.data(), ask, framed ? MSG_WAITALL : 0);
     if (n <= 0) break;
+    Started();
     got += n;
     if (inflate) {
       if (pos > 0) {
@@ -95,7 +108,8 @@ int main(int argc, char** argv) {
     }
   }
   QueryPerformanceCounter(&t1);
-  std::printf("rawread %lld bytes in %.1f ms", got, (t1.QuadPart - t0.QuadPart) * 1000.0 / f.QuadPart);
+  std::printf("rawread %lld bytes in %.1f ms (from the first byte %.1f ms)", got,
+              (t1.QuadPart - t0.QuadPart) * 1000.0 / f.QuadPart, (t1.QuadPart - first.QuadPart) * 1000.0 / f.QuadPart);
   if (inflate) std::printf(" (%ld messages inflated)", messages);
   std::printf("\n");
   closesocket(s);
