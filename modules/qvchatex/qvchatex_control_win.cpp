@@ -118,10 +118,9 @@ HRESULT Put19(olecontrol::Control& c, const olecontrol::Args& a, winfx::Variant*
 // 35: connect to the chat server. There is none in this build: says so and answers false.
 HRESULT Call35(olecontrol::Control& c, const olecontrol::Args&, winfx::Variant* r) {
   ChatControl& self = Self(c);
-  char line[160];
-  wsprintfA(line, "\r\n<s=9,c=#80#80#80>chat server %s:%u: no connection in this build", Gbk(self.serverAddress).c_str(),
-            static_cast<unsigned>(static_cast<unsigned short>(self.serverPort)));
-  self.pane.Lines().Append(line);
+  // Texts from the caller have any length: built as strings, never into a fixed buffer.
+  self.pane.Lines().Append("\r\n<s=9,c=#80#80#80>chat server " + Gbk(self.serverAddress).substr(0, 64) + ":" +
+                           std::to_string(static_cast<unsigned short>(self.serverPort)) + ": no connection in this build");
   *r = winfx::Variant::Bool(false);
   return S_OK;
 }
@@ -188,9 +187,7 @@ HRESULT Call64(olecontrol::Control& c, const olecontrol::Args& a, winfx::Variant
   if (!a.I4(1, &value)) return DISP_E_TYPEMISMATCH;
   const std::wstring name = a.Text(0);
   const int row = self.pane.SetPlayer(name, std::to_wstring(value));
-  char line[96];
-  wsprintfA(line, "\r\n<s=9,c=#80#00#00,b>[%s] %ld", Gbk(name).c_str(), value);
-  self.pane.Lines().Append(line);
+  self.pane.Lines().Append("\r\n<s=9,c=#80#00#00,b>[" + Gbk(name).substr(0, 64) + "] " + std::to_string(value));
   *r = winfx::Variant::I4(row);
   return S_OK;
 }
