@@ -11,6 +11,7 @@
 #include "bitmaps_win.h"
 #include "dib_reader.h"
 #include "log_file.h"
+#include "regions_win.h"
 #include "skin_shape.h"
 
 namespace skin {
@@ -165,32 +166,10 @@ std::vector<Rect> BitmapRuns(HBITMAP bitmap, int keyX, int keyY) {
 }
 
 HRGN RegionFromRects(const std::vector<Rect>& rects) {
-  HRGN result = CreateRectRgn(0, 0, 0, 0);
-  constexpr size_t kBatch = 800;
-  for (size_t start = 0; start < rects.size(); start += kBatch) {
-    const size_t n = std::min(kBatch, rects.size() - start);
-    std::vector<char> data(sizeof(RGNDATAHEADER) + n * sizeof(RECT));
-    auto* rgn = reinterpret_cast<RGNDATA*>(data.data());
-    rgn->rdh.dwSize = sizeof(RGNDATAHEADER);
-    rgn->rdh.iType = RDH_RECTANGLES;
-    rgn->rdh.nCount = static_cast<DWORD>(n);
-    rgn->rdh.nRgnSize = static_cast<DWORD>(n * sizeof(RECT));
-    RECT bound = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-    auto* out = reinterpret_cast<RECT*>(rgn->Buffer);
-    for (size_t i = 0; i < n; ++i) {
-      const Rect& r = rects[start + i];
-      out[i] = RECT{r.left, r.top, r.right, r.bottom};
-      bound.left = std::min<LONG>(bound.left, r.left), bound.top = std::min<LONG>(bound.top, r.top);
-      bound.right = std::max<LONG>(bound.right, r.right), bound.bottom = std::max<LONG>(bound.bottom, r.bottom);
-    }
-    rgn->rdh.rcBound = bound;
-    HRGN part = ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), rgn);
-    if (part) {
-      CombineRgn(result, result, part, RGN_OR);
-      DeleteObject(part);
-    }
-  }
-  return result;
+  std::vector<RECT> out;
+  out.reserve(rects.size());
+  for (const Rect& r : rects) out.push_back(RECT{r.left, r.top, r.right, r.bottom});
+  return winfx::RegionFromRects(out);
 }
 
 HICON LoadSkinIcon(const std::string& path) {

@@ -8,6 +8,7 @@
 #include "app_win.h"
 #include "dialog_win.h"
 #include "folders_win.h"
+#include "regions_win.h"
 #include "registry_win.h"
 #include "wnd_win.h"
 
@@ -149,6 +150,31 @@ TEST(App, AReadUnderAnotherProfileNameLeavesTheNameInForce) {
   RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Qorvan\\Game\\WinfxTest\\Settings");
   RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Qorvan\\Game\\WinfxTest");
   RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Qorvan\\Game\\WinfxShare");
+}
+
+// Past one batch of 800 rectangles, every row keeps its own run.
+TEST(Regions, UnionOfRectanglesOverSeveralBatches) {
+  std::vector<RECT> rects;
+  for (int y = 0; y < 2000; ++y) rects.push_back(RECT{y % 7, y, y % 7 + 10, y + 1});
+  winfx::UniqueGdi region(winfx::RegionFromRects(rects));
+  ASSERT_TRUE(region);
+  const HRGN r = static_cast<HRGN>(region.get());
+  RECT box;
+  EXPECT_EQ(COMPLEXREGION, GetRgnBox(r, &box));
+  EXPECT_EQ(0, box.left);
+  EXPECT_EQ(0, box.top);
+  EXPECT_EQ(16, box.right);
+  EXPECT_EQ(2000, box.bottom);
+  for (int y : {0, 799, 800, 1599, 1600, 1999}) {
+    const int left = y % 7;
+    EXPECT_FALSE(left > 0 && PtInRegion(r, left - 1, y)) << y;
+    EXPECT_TRUE(PtInRegion(r, left, y)) << y;
+    EXPECT_TRUE(PtInRegion(r, left + 9, y)) << y;
+    EXPECT_FALSE(PtInRegion(r, left + 10, y)) << y;
+  }
+  winfx::UniqueGdi empty(winfx::RegionFromRects({}));
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(NULLREGION, GetRgnBox(static_cast<HRGN>(empty.get()), &box));
 }
 
 TEST(Folders, ProgramFileAndFolderNameThisProgramWhole) {
