@@ -13,7 +13,7 @@
 #include "module_version_win.h"
 #include "qv_ad_ctrl_win.h"
 
-CLogFile g_logFile;
+CLogFile g_logFile("qv_ad_ctrl_test.log");
 
 namespace {
 
@@ -176,6 +176,22 @@ TEST_F(AdCtrlTest, EmptyPathDoesNothing) {
   EXPECT_EQ(0, ad.ShowContent("", true));
   EXPECT_FALSE(ad.contentSet());
   EXPECT_TRUE(Calls(log_).empty());
+}
+
+// An unregistered control: no window, the area stays empty, one log line says why.
+TEST_F(AdCtrlTest, ControlThatCannotBeCreatedLeavesNoWindowAndALogLine) {
+  std::string ocx = BinFolder() + "\\QVAdCtrl.ocx";
+  ASSERT_EQ(0u, RunAndWait("regsvr32.exe /s /u \"" + ocx + "\""));
+  DeleteFileA("qv_ad_ctrl_test.log");
+  CQVAdCtrl ad(ocx);
+  bool created = ad.Create(frame_, RECT{0, 0, 100, 40}, 111);
+  ASSERT_EQ(0u, RunAndWait("regsvr32.exe /s \"" + ocx + "\""));  // back for the others
+  EXPECT_FALSE(created);
+  EXPECT_EQ(nullptr, GetDlgItem(frame_, 111));
+  auto lines = ReadLines("qv_ad_ctrl_test.log");
+  ASSERT_EQ(1u, lines.size());
+  EXPECT_NE(std::string::npos, lines[0].find("CQVAdCtrl: the control QVAdCtrl.ocx cannot be created (0x80040154)"))
+      << lines[0];
 }
 
 }  // namespace
