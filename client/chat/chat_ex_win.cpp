@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "chat_markup.h"
-#include "chat_module_version_win.h"
 #include "chat_titles.h"
 #include "log_file.h"
 #include "table_notices.h"
@@ -23,6 +22,15 @@ winfx::Variant NullText() {
 }
 }  // namespace
 
+namespace chat {
+ChatModule InstalledChatModule() {
+  ChatModule m;
+  m.path = SharedModuleFile(kChatModuleFile).substr(0, MAX_PATH - 1);
+  if (!m.path.empty()) ReadModuleFileVersion(m.path, &m.version);
+  return m;
+}
+}  // namespace chat
+
 CQVChatEx::CQVChatEx() {
   On(WM_SIZE, [this](WPARAM, LPARAM lp) {
     if (host_.created()) {
@@ -35,8 +43,8 @@ CQVChatEx::CQVChatEx() {
 
 CQVChatEx::~CQVChatEx() { host_.Close(); }
 
-bool CQVChatEx::Create(HWND parent, const RECT& rect, int id, const chat::ModuleVersion* version) {
-  version_ = version ? *version : chat::ReadModuleVersion(chat::ChatModulePath());
+bool CQVChatEx::Create(HWND parent, const RECT& rect, int id, const chat::ChatModule* module) {
+  module_ = module ? *module : chat::InstalledChatModule();
   RegisterWindowClass(kHostClass, 0, LoadCursor(nullptr, IDC_ARROW));
   if (!Wnd::Create(0, kHostClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect.left, rect.top,
                    rect.right - rect.left, rect.bottom - rect.top, parent,
@@ -48,7 +56,7 @@ bool CQVChatEx::Create(HWND parent, const RECT& rect, int id, const chat::Module
   const HRESULT hr = host_.Create(kClassId, hwnd_, inside);
   if (FAILED(hr)) {
     TLOG("chat pane: control %s not created (0x%08lX), module %s version %s", "QVChatEx", static_cast<unsigned long>(hr),
-         version_.path.c_str(), version_.text().c_str());
+         module_.path.c_str(), module_.text().c_str());
     DestroyWindow();
     return false;
   }
@@ -91,7 +99,7 @@ bool CQVChatEx::Run(const chat::Sequence& seq) {
 }
 
 bool CQVChatEx::RunSetup(const chat::LoginValues& values, const chat::LoginNames& names, const std::string& extraText) {
-  const chat::Sequence seq = chat::SetupSequence(values, names, extraText, version_.parts);
+  const chat::Sequence seq = chat::SetupSequence(values, names, extraText, module_.version);
   return Run(seq);
 }
 

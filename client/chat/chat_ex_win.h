@@ -10,8 +10,15 @@
 
 #include "chat_setup.h"
 #include "chat_version.h"
+#include "module_version_win.h"
 #include "ole_host_win.h"
 #include "wnd_win.h"
+
+namespace chat {
+constexpr const char* kChatModuleFile = "QVChatEx.dll";
+// The installed module: the shared folder's file and its version (0.0.0.0 without either).
+ChatModule InstalledChatModule();
+}  // namespace chat
 
 class CQVChatEx : public winfx::Wnd {
  public:
@@ -21,13 +28,15 @@ class CQVChatEx : public winfx::Wnd {
   ~CQVChatEx() override;
 
   // Creates the host window (visible child of parent, id) and the control filling it. The
-  // module version is read from the shared folder's file unless given. False when either
+  // module's version is read from the shared folder's file unless given (tests give a copy). False when either
   // cannot be created (logged). Needs OLE on this thread.
-  bool Create(HWND parent, const RECT& rect, int id, const chat::ModuleVersion* version = nullptr);
+  bool Create(HWND parent, const RECT& rect, int id, const chat::ChatModule* module = nullptr);
   bool IsWindow() const { return hwnd_ && ::IsWindow(hwnd_) && host_.created(); }
 
-  const chat::ModuleVersion& moduleVersion() const { return version_; }
-  bool ModuleAtLeast(const std::string& required) const { return chat::VersionAtLeast(version_.parts, required); }
+  const chat::ChatModule& module() const { return module_; }
+  bool ModuleAtLeast(const std::string& required) const {
+    return ModuleVersionAtLeast(module_.version, ParseModuleVersion(required));
+  }
 
   // Carries out calls in order; the sequence's field blocks stay where they are until the
   // last call returns. False at the first call the control refuses (logged; the rest is not
@@ -51,5 +60,5 @@ class CQVChatEx : public winfx::Wnd {
   HRESULT Invoke(const chat::Call& call, const chat::Sequence* seq, winfx::Variant* result);
 
   winfx::OleHost host_;
-  chat::ModuleVersion version_;
+  chat::ChatModule module_;
 };

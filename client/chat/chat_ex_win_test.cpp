@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "chat_login_values.h"
-#include "chat_module_version_win.h"
 #include "log_file.h"
 
 CLogFile g_logFile("chat_ex_win_test.log");
@@ -79,6 +78,14 @@ int RowOf(HWND list, const wchar_t* name) {
   return static_cast<int>(SendMessageW(list, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
 }
 
+// A module file as the bridge reads it: its path and the version of its version resource.
+chat::ChatModule Module(const std::string& path) {
+  chat::ChatModule m;
+  m.path = path;
+  ReadModuleFileVersion(path, &m.version);
+  return m;
+}
+
 chat::LoginValues Values() {
   TableLaunchInfo info{};
   CopyField(info.userName, sizeof info.userName, "\xB0\xA2\xC0\xF6\xCB\xBC");  // 阿丽思 in GBK
@@ -120,9 +127,9 @@ class ChatExTest : public ::testing::Test {
     SetEnvironmentVariableA("TESS_CHAT_REFUSE_CLOSE", nullptr);
     SetEnvironmentVariableW(L"TESS_CHAT_PLAYERS", nullptr);
   }
-  void Create(const chat::ModuleVersion& version) {
+  void Create(const chat::ChatModule& module) {
     pane_.reset(new CQVChatEx);
-    ASSERT_TRUE(pane_->Create(host_, RECT{10, 10, 410, 510}, 29741, &version));
+    ASSERT_TRUE(pane_->Create(host_, RECT{10, 10, 410, 510}, 29741, &module));
     ASSERT_TRUE(pane_->IsWindow());
     EXPECT_EQ(GetDlgCtrlID(pane_->Handle()), 29741);
   }
@@ -137,14 +144,14 @@ winfx::OleScope* ChatExTest::ole_ = nullptr;
 HWND ChatExTest::host_ = nullptr;
 
 TEST_F(ChatExTest, VersionsComeFromTheFilesVersionResources) {
-  EXPECT_EQ(chat::ReadModuleVersion(Beside("QVChatEx.dll")).text(), "2.7.0.13");
-  EXPECT_EQ(chat::ReadModuleVersion(Beside("chatex-2.7.0.12\\QVChatEx.dll")).text(), "2.7.0.12");
-  EXPECT_EQ(chat::ReadModuleVersion(Beside("no-such-folder\\QVChatEx.dll")).text(), "0.0.0.0");
-  EXPECT_EQ(chat::ReadModuleVersion(Beside("chat_ex_win_test.log")).text(), "0.0.0.0");  // a file without one
+  EXPECT_EQ(Module(Beside("QVChatEx.dll")).text(), "2.7.0.13");
+  EXPECT_EQ(Module(Beside("chatex-2.7.0.12\\QVChatEx.dll")).text(), "2.7.0.12");
+  EXPECT_EQ(Module(Beside("no-such-folder\\QVChatEx.dll")).text(), "0.0.0.0");
+  EXPECT_EQ(Module(Beside("chat_ex_win_test.log")).text(), "0.0.0.0");  // a file without one
 }
 
 TEST_F(ChatExTest, SetupReachesTheControlInOrderWithItsArguments) {
-  Create(chat::ReadModuleVersion(Beside("QVChatEx.dll")));
+  Create(Module(Beside("QVChatEx.dll")));
   ASSERT_TRUE(pane_->RunSetup(Values(), Names(), ""));
   const std::vector<std::string> calls = Calls(logPath_);
   ASSERT_EQ(calls.size(), 14u);
@@ -173,7 +180,7 @@ TEST_F(ChatExTest, SetupReachesTheControlInOrderWithItsArguments) {
 }
 
 TEST_F(ChatExTest, AnOlderModuleGetsNoMember87) {
-  const chat::ModuleVersion older = chat::ReadModuleVersion(Beside("chatex-2.7.0.12\\QVChatEx.dll"));
+  const chat::ChatModule older = Module(Beside("chatex-2.7.0.12\\QVChatEx.dll"));
   ASSERT_EQ(older.text(), "2.7.0.12");
   Create(older);
   ASSERT_TRUE(pane_->RunSetup(Values(), Names(), "bob"));
@@ -185,7 +192,7 @@ TEST_F(ChatExTest, AnOlderModuleGetsNoMember87) {
 }
 
 TEST_F(ChatExTest, FinalScoresOncePerEntry) {
-  Create(chat::ReadModuleVersion(Beside("QVChatEx.dll")));
+  Create(Module(Beside("QVChatEx.dll")));
   // Three whole 28-byte entries (name, value for the chat, score) and a partial fourth.
   std::vector<uint8_t> body(3 * 28 + 10, 0);
   const struct {
@@ -206,7 +213,7 @@ TEST_F(ChatExTest, FinalScoresOncePerEntry) {
 
 TEST_F(ChatExTest, PointsLandInThePlayerListWithTheirTitle) {
   SetEnvironmentVariableW(L"TESS_CHAT_PLAYERS", L"张三:1;李四:2");
-  Create(chat::ReadModuleVersion(Beside("QVChatEx.dll")));
+  Create(Module(Beside("QVChatEx.dll")));
   ASSERT_TRUE(pane_->RunSetup(Values(), Names(), ""));
   HWND list = pane_->PlayerList();
   ASSERT_NE(list, nullptr);
@@ -233,7 +240,7 @@ TEST_F(ChatExTest, PointsLandInThePlayerListWithTheirTitle) {
 
 TEST_F(ChatExTest, LeavingWaitsWhileThePaneSaysNo) {
   SetEnvironmentVariableA("TESS_CHAT_REFUSE_CLOSE", "2");
-  Create(chat::ReadModuleVersion(Beside("QVChatEx.dll")));
+  Create(Module(Beside("QVChatEx.dll")));
   EXPECT_FALSE(pane_->MayClose());
   EXPECT_FALSE(pane_->MayClose());
   EXPECT_TRUE(pane_->MayClose());
@@ -242,7 +249,7 @@ TEST_F(ChatExTest, LeavingWaitsWhileThePaneSaysNo) {
 }
 
 TEST_F(ChatExTest, ChatLinesGoWithTheirMarkup) {
-  Create(chat::ReadModuleVersion(Beside("QVChatEx.dll")));
+  Create(Module(Beside("QVChatEx.dll")));
   pane_->AppendChatLine("shot.jpg", RGB(0, 0, 255), 10);
   EXPECT_EQ(Calls(logPath_), std::vector<std::string>{"call\t75\tBSTR:\"\\x0d\\x0a<s=10,c=#00#00#FF,b>shot.jpg\""});
 }

@@ -65,14 +65,14 @@ void AppendLogin(Sequence* seq, const LoginValues& v, const LoginNames& names,
 }
 
 Sequence SetupSequence(const LoginValues& values, const LoginNames& names, const std::string& extraText,
-                       const VersionParts& moduleVersion) {
+                       const ModuleVersion& moduleVersion) {
   Sequence seq;
   seq.calls.push_back({kReset, false, {}, ResultKind::None});
   AppendLogin(&seq, values, names, extraText);
   seq.calls.push_back({kMaxLines, false, {Arg::I2(200)}, ResultKind::Bool});
   seq.calls.push_back({kShowInput, false, {Arg::Bool(false)}, ResultKind::None});
   seq.calls.push_back({kStart, false, {}, ResultKind::None});
-  if (VersionAtLeast(moduleVersion, kHistoryMemberVersion))
+  if (TakesHistoryMember(moduleVersion))
     seq.calls.push_back({kHistory, false, {Arg::Bool(true)}, ResultKind::None});
   seq.calls.push_back({kFontSize, false, {Arg::I2(100)}, ResultKind::Bool});
   return seq;

@@ -95,7 +95,7 @@ void AppendLogin(Sequence* seq, const LoginValues& values, const LoginNames& nam
 // The whole set-up after the pane is created: 53, the login (always with the extra text,
 // possibly empty), 50 with 200, 70 with false, 41, 87 with true from 2.7.0.13 on, 72 with 100.
 Sequence SetupSequence(const LoginValues& values, const LoginNames& names, const std::string& extraText,
-                       const VersionParts& moduleVersion);
+                       const ModuleVersion& moduleVersion);
 
 // One final score entry: 64 with the name and the entry's value for the chat control.
 Call FinalScoreCall(const std::string& name, int32_t value);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "case_name.h"
 #include "chat_login_values.h"
 
 namespace chat {
@@ -30,7 +31,7 @@ std::vector<std::string> Described(const Sequence& seq) {
 }
 
 TEST(SetupSequence, OrderAndArgumentsFromTwoSevenZeroThirteen) {
-  const Sequence seq = SetupSequence(Values(), Names(), "bob", {2, 7, 0, 13});
+  const Sequence seq = SetupSequence(Values(), Names(), "bob", ParseModuleVersion("2.7.0.13"));
   const std::vector<std::string> expected = {
       "53()",
       "57(BOOL true)",
@@ -60,14 +61,32 @@ TEST(SetupSequence, OrderAndArgumentsFromTwoSevenZeroThirteen) {
   EXPECT_EQ(values.Get(4), "bob");
 }
 
-TEST(SetupSequence, NoHistoryMemberBeforeTwoSevenZeroThirteen) {
-  for (VersionParts v : {VersionParts{2, 7, 0, 12}, VersionParts{2, 6, 9, 99}, VersionParts{0, 0, 0, 0}}) {
-    const Sequence seq = SetupSequence(Values(), Names(), "", v);
-    for (const Call& c : seq.calls) EXPECT_NE(c.member, kHistory);
-    EXPECT_EQ(seq.calls.back().member, kFontSize);
-    EXPECT_EQ(seq.calls[seq.calls.size() - 2].member, kStart);
-  }
+struct VersionCase {
+  std::string name;
+  std::string installed;
+  bool getsHistoryMember;
+};
+
+class HistoryMember : public ::testing::TestWithParam<VersionCase> {};
+
+TEST_P(HistoryMember, OnlyFromTwoSevenZeroThirteen) {
+  const Sequence seq = SetupSequence(Values(), Names(), "", ParseModuleVersion(GetParam().installed));
+  int count = 0;
+  for (const Call& c : seq.calls) count += c.member == kHistory;
+  EXPECT_EQ(count, GetParam().getsHistoryMember ? 1 : 0);
+  EXPECT_EQ(seq.calls.back().member, kFontSize);
+  EXPECT_EQ(seq.calls[seq.calls.size() - (GetParam().getsHistoryMember ? 3 : 2)].member, kStart);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, HistoryMember,
+                         ::testing::Values(VersionCase{"2.7.0.13 exactly", "2.7.0.13", true},
+                                           VersionCase{"2.8.0.0 newer minor", "2.8.0.0", true},
+                                           VersionCase{"2.7.1.0 newer build", "2.7.1.0", true},
+                                           VersionCase{"as the resource text writes it", "2, 7, 0, 13", true},
+                                           VersionCase{"2.7.0.12 one revision short", "2.7.0.12", false},
+                                           VersionCase{"2.6.9.99 older minor larger later parts", "2.6.9.99", false},
+                                           VersionCase{"missing module", "0.0.0.0", false}),
+                         NamedCase());
 
 TEST(Login, EmptyExtraTextStillFiveFieldsWithoutIt) {
   Sequence withEmpty;
