@@ -31,8 +31,8 @@ class VersionBlock {
     return GetFileVersionInfoA(path.c_str(), 0, size, data_.data()) != FALSE;
   }
 
-  ModuleVersion Version() {
-    ModuleVersion v;
+  ExeVersionInfo Version() {
+    ExeVersionInfo v;
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT len = 0;
     if (!VerQueryValueA(data_.data(), "\\", reinterpret_cast<void**>(&fixed), &len) || !fixed) return v;
@@ -100,7 +100,7 @@ bool CheckResourceLibrary(const char* baseName) {
   if (outOfMemory) return Fail("Out off memory when version compare!", baseName);
   if (!haveProgram || !haveLibrary) return Fail("%s_Res.dll is not a valid resource file !", baseName);
 
-  const ModuleVersion p = program.Version(), l = lib.Version();
+  const ExeVersionInfo p = program.Version(), l = lib.Version();
   switch (CheckVersions(p, l)) {
     case VersionVerdict::NotValid:
       return Fail("%s_Res.dll is not a valid resource file !", baseName);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-VersionVerdict CheckVersions(const ModuleVersion& program, const ModuleVersion& library) {
+VersionVerdict CheckVersions(const ExeVersionInfo& program, const ExeVersionInfo& library) {
   if (!program.hasVersionInfo || !library.hasVersionInfo) return VersionVerdict::NotValid;
   if (program.fileType != 1 || library.fileType != 2) return VersionVerdict::NotValid;
   if (program.versionMS != library.versionMS || program.versionLS != library.versionLS)

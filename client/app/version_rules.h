@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-struct ModuleVersion {
+// The version resource fields the rules compare (not the dotted module version of common/modver).
+struct ExeVersionInfo {
   bool hasVersionInfo = false;
   uint32_t fileType = 0;  // 1 application, 2 DLL
   uint32_t versionMS = 0, versionLS = 0;
@@ -14,7 +15,7 @@ struct ModuleVersion {
 
 enum class VersionVerdict { Ok, NotValid, Incorrect };
 
-VersionVerdict CheckVersions(const ModuleVersion& program, const ModuleVersion& library);
+VersionVerdict CheckVersions(const ExeVersionInfo& program, const ExeVersionInfo& library);
 
 struct VersionTexts {
   std::string full;   // "1.05.2026.3 Beta3" style: "%d.%02d.%d.%d" then the suffix

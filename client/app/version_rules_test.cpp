@@ -9,46 +9,46 @@
 
 namespace {
 
-ModuleVersion Program() { return {true, 1, 0x00010005, 0x07EA00FF, "Tessaro"}; }
-ModuleVersion Library() { return {true, 2, 0x00010005, 0x07EA00FF, "Tessaro Mobile Resource"}; }
+ExeVersionInfo Program() { return {true, 1, 0x00010005, 0x07EA00FF, "Tessaro"}; }
+ExeVersionInfo Library() { return {true, 2, 0x00010005, 0x07EA00FF, "Tessaro Mobile Resource"}; }
 
 struct VerdictCase {
   const char* what;
-  void (*change)(ModuleVersion& program, ModuleVersion& library);
+  void (*change)(ExeVersionInfo& program, ExeVersionInfo& library);
   VersionVerdict verdict;
 };
 
 class Verdicts : public ::testing::TestWithParam<VerdictCase> {};
 TEST_P(Verdicts, Rule) {
-  ModuleVersion p = Program(), l = Library();
+  ExeVersionInfo p = Program(), l = Library();
   GetParam().change(p, l);
   EXPECT_EQ(GetParam().verdict, CheckVersions(p, l)) << GetParam().what;
 }
 INSTANTIATE_TEST_SUITE_P(
     Rules, Verdicts,
     ::testing::Values(
-        VerdictCase{"equal", [](ModuleVersion&, ModuleVersion&) {}, VersionVerdict::Ok},
+        VerdictCase{"equal", [](ExeVersionInfo&, ExeVersionInfo&) {}, VersionVerdict::Ok},
         VerdictCase{"name is exactly program + Resource",
-                    [](ModuleVersion&, ModuleVersion& l) { l.internalName = "TessaroResource"; }, VersionVerdict::Ok},
-        VerdictCase{"library without version info", [](ModuleVersion&, ModuleVersion& l) { l.hasVersionInfo = false; },
+                    [](ExeVersionInfo&, ExeVersionInfo& l) { l.internalName = "TessaroResource"; }, VersionVerdict::Ok},
+        VerdictCase{"library without version info", [](ExeVersionInfo&, ExeVersionInfo& l) { l.hasVersionInfo = false; },
                     VersionVerdict::NotValid},
         VerdictCase{"program without version info",
-                    [](ModuleVersion& p, ModuleVersion&) { p.hasVersionInfo = false; }, VersionVerdict::NotValid},
-        VerdictCase{"library typed as application", [](ModuleVersion&, ModuleVersion& l) { l.fileType = 1; },
+                    [](ExeVersionInfo& p, ExeVersionInfo&) { p.hasVersionInfo = false; }, VersionVerdict::NotValid},
+        VerdictCase{"library typed as application", [](ExeVersionInfo&, ExeVersionInfo& l) { l.fileType = 1; },
                     VersionVerdict::NotValid},
-        VerdictCase{"program typed as DLL", [](ModuleVersion& p, ModuleVersion&) { p.fileType = 2; },
+        VerdictCase{"program typed as DLL", [](ExeVersionInfo& p, ExeVersionInfo&) { p.fileType = 2; },
                     VersionVerdict::NotValid},
-        VerdictCase{"build differs", [](ModuleVersion&, ModuleVersion& l) { l.versionLS += 0x10000; },
+        VerdictCase{"build differs", [](ExeVersionInfo&, ExeVersionInfo& l) { l.versionLS += 0x10000; },
                     VersionVerdict::Incorrect},
-        VerdictCase{"minor differs", [](ModuleVersion&, ModuleVersion& l) { l.versionMS += 1; },
+        VerdictCase{"minor differs", [](ExeVersionInfo&, ExeVersionInfo& l) { l.versionMS += 1; },
                     VersionVerdict::Incorrect},
         VerdictCase{"ends in Resources",
-                    [](ModuleVersion&, ModuleVersion& l) { l.internalName = "Tessaro Resources"; },
+                    [](ExeVersionInfo&, ExeVersionInfo& l) { l.internalName = "Tessaro Resources"; },
                     VersionVerdict::Incorrect},
         VerdictCase{"other program's name",
-                    [](ModuleVersion&, ModuleVersion& l) { l.internalName = "Other Resource"; },
+                    [](ExeVersionInfo&, ExeVersionInfo& l) { l.internalName = "Other Resource"; },
                     VersionVerdict::Incorrect},
-        VerdictCase{"shorter than the tail", [](ModuleVersion& p, ModuleVersion& l) { p.internalName = l.internalName = "Res"; },
+        VerdictCase{"shorter than the tail", [](ExeVersionInfo& p, ExeVersionInfo& l) { p.internalName = l.internalName = "Res"; },
                     VersionVerdict::Incorrect}),
     [](const ::testing::TestParamInfo<VerdictCase>& i) { return CaseName(i.param.what); });
 
