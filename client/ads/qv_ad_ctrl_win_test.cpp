@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "win_process_util.h"
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,35 +19,14 @@ CLogFile g_logFile("qv_ad_ctrl_test.log");
 
 namespace {
 
+using wintest::ReadLines;
+using wintest::RunAndWait;
+
 std::string BinFolder() {
   char path[MAX_PATH];
   DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
   std::string p(path, n);
   return p.substr(0, p.find_last_of("\\/"));
-}
-
-DWORD RunAndWait(std::string command) {
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 0xFFFF;
-  WaitForSingleObject(pi.hProcess, 30000);
-  DWORD code = 0xFFFF;
-  GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  return code;
-}
-
-std::vector<std::string> ReadLines(const std::string& path) {
-  std::ifstream in(path.c_str());
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 // The dispatch calls and the control's own reports, in order.

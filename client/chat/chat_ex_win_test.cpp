@@ -6,6 +6,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include "win_process_util.h"
+
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -18,24 +20,14 @@ CLogFile g_logFile("chat_ex_win_test.log");
 
 namespace {
 
+using wintest::ReadLines;
+using wintest::RunAndWait;
+
 std::string Beside(const char* name) {
   char path[MAX_PATH];
   const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
   std::string p(path, n);
   return p.substr(0, p.find_last_of("\\/") + 1) + name;
-}
-
-DWORD RunAndWait(std::string command) {
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 0xFFFF;
-  WaitForSingleObject(pi.hProcess, 30000);
-  DWORD code = 0xFFFF;
-  GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  return code;
 }
 
 // The dispatch calls and field blocks of the log, without the container's own events;

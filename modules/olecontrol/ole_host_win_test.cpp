@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "win_process_util.h"
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,6 +15,9 @@
 
 namespace {
 
+using wintest::ReadLines;
+using wintest::RunAndWait;
+
 const wchar_t kClsid[] = L"{5E7A1C3B-2F4D-4B8E-9A61-0C3D7E8F9A10}";
 
 std::wstring Beside(const wchar_t* name) {
@@ -20,30 +25,6 @@ std::wstring Beside(const wchar_t* name) {
   DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
   std::wstring p(path, n);
   return p.substr(0, p.find_last_of(L"\\/") + 1) + name;
-}
-
-DWORD RunAndWait(std::wstring command) {
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 0xFFFF;
-  WaitForSingleObject(pi.hProcess, 30000);
-  DWORD code = 0xFFFF;
-  GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  return code;
-}
-
-std::vector<std::string> ReadLog(const std::wstring& path) {
-  std::ifstream in(path.c_str());
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 bool Contains(const std::vector<std::string>& lines, const std::string& want) {
@@ -115,7 +96,7 @@ TEST_F(OleHostTest, RegisteredControlIsCreatedByClassIdAndActivatedInTheHostWind
   ASSERT_TRUE(result.ToI4(&h));
   EXPECT_EQ(static_cast<long>(reinterpret_cast<INT_PTR>(child)), h);
 
-  auto log = ReadLog(logPath_);
+  auto log = ReadLines(logPath_);
   ASSERT_GE(log.size(), 4u);
   EXPECT_EQ("TestCtl\tcreate", log[0]);
   EXPECT_EQ("TestCtl\tSetClientSite\tsite", log[1]);
@@ -147,7 +128,7 @@ TEST_F(OleHostTest, DispatchCallsCarryTheirArgumentsInOrderAndReturnResults) {
   EXPECT_EQ(DISP_E_MEMBERNOTFOUND, control_.Invoke(99, {}));
   EXPECT_EQ(DISP_E_BADPARAMCOUNT, control_.Invoke(1, {winfx::Variant::I4(1)}));
 
-  auto log = ReadLog(logPath_);
+  auto log = ReadLines(logPath_);
   EXPECT_TRUE(Contains(log, "TestCtl\tcall\t1\tI4:-42\tBSTR:\"\xE4\xB8\xAD\xE6\x96\x87 a\\\"b\"")) << log.size();
   EXPECT_TRUE(Contains(log, "TestCtl\tcall\t3\tBOOL:1"));
   EXPECT_TRUE(Contains(log, "TestCtl\tput\t2\tI2:300"));
@@ -170,7 +151,7 @@ TEST_F(OleHostTest, MoveGoesThroughSetObjectRectsAndCloseTakesTheWindowAway) {
   control_.Close();
   EXPECT_FALSE(IsWindow(child));
   EXPECT_EQ(E_UNEXPECTED, control_.Invoke(1, {}));
-  auto log = ReadLog(logPath_);
+  auto log = ReadLines(logPath_);
   EXPECT_TRUE(Contains(log, "TestCtl\tSetObjectRects\t5,6,205,106"));
   EXPECT_TRUE(Contains(log, "TestCtl\tInPlaceDeactivate"));
   EXPECT_TRUE(Contains(log, "TestCtl\tClose"));
