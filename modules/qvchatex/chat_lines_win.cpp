@@ -1,4 +1,5 @@
 #include "chat_lines_win.h"
+#include "gbk_text_win.h"
 
 #include <algorithm>
 #include <vector>
@@ -7,13 +8,6 @@ namespace qvchat {
 namespace {
 const wchar_t kClass[] = L"QVChatLines";
 
-std::wstring Wide(const std::string& gbk) {
-  if (gbk.empty()) return {};
-  const int n = MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
-  std::wstring w(n > 0 ? n : 0, L'\0');
-  if (n > 0) MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), &w[0], n);
-  return w;
-}
 }  // namespace
 
 ChatLines::ChatLines() {

@@ -1,4 +1,5 @@
 #include "chat_pane_win.h"
+#include "gbk_text_win.h"
 
 #include <commctrl.h>
 
@@ -11,13 +12,6 @@ namespace {
 constexpr int kListId = 1001, kLinesId = 1002, kInputId = 1003;
 constexpr int kInputHeight = 22;
 
-std::string Gbk(const std::wstring& w) {
-  if (w.empty()) return {};
-  const int n = WideCharToMultiByte(936, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string s(n > 0 ? n : 0, '\0');
-  if (n > 0) WideCharToMultiByte(936, 0, w.data(), static_cast<int>(w.size()), &s[0], n, nullptr, nullptr);
-  return s;
-}
 }  // namespace
 
 bool ChatPane::Create(HWND parent) {
