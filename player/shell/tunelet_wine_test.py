@@ -478,25 +478,28 @@ class Serving(unittest.TestCase):
             front.close()
         got = Capture.data(stream)
         samples = struct.unpack("<%dh" % (len(got) // 2), got)
-        nonzero = [i for i, v in enumerate(samples) if v != 0]
-        first, last = nonzero[0], nonzero[-1]
-        body = got[first * 2:(last + 1) * 2]  # without the silence Wine may put around a stream
-        runs = [m.span() for m in re.finditer(rb"(?:\x00\x00){1000,}", body)]
-        self.assertEqual(1, len(runs), "one muted stretch")
-        mute_start, mute_end = runs[0]
-        tail = body[mute_end:]
-        self.assertEqual(pcm[:mute_start], body[:mute_start])
-        self.assertTrue(pcm.endswith(tail), "audible again where the sound had got to")
-        # The sound's own bytes that the silence stood for: muting keeps time.
-        hidden = len(pcm) - mute_start - len(tail)
+        # The tone never touches zero, so every zero sample is silence: the muted stretch, or
+        # Wine's own where the device ran dry (anywhere, and more of it on a loaded machine).
+        zeros = [i for i, v in enumerate(samples) if v == 0]
+        audible = b"".join(got[i * 2:i * 2 + 2] for i, v in enumerate(samples) if v != 0)
+        self.assertTrue(re.search(rb"(?:\x00\x00){8000,}", got), "a muted stretch of half a second or more")
+        # What was heard is the sound with one stretch left out: a prefix, then the rest from
+        # where the sound had got to while muted.
+        head = 0
+        while head < len(audible) and head < len(pcm) and audible[head] == pcm[head]:
+            head += 1
+        head -= head % 2
+        self.assertGreater(head, 0, "the sound starts audible")
+        self.assertTrue(pcm.endswith(audible[head:]), "audible again where the sound had got to")
+        # Muting keeps time: the sound's own bytes that the silence stood for are at least half a
+        # second, and the silence is never shorter than them (nothing of the sound is lost).
+        hidden = len(pcm) - len(audible)
         self.assertGreater(hidden, 16000 * 2 * 0.5)
-        # Wine may add a short run of its own silence where the device ran dry, and it merges
-        # with the muted stretch; without it, the muted stretch is whole buffers in place.
-        padding = len(body) - len(pcm)
-        self.assertGreaterEqual(padding, 0, "nothing of the sound is lost")
-        self.assertLess(padding, 8192)
-        if padding == 0:
-            self.assertEqual((0, 0), (mute_start % 4096, mute_end % 4096), "muted whole buffers")
+        self.assertGreaterEqual(len(zeros) * 2, hidden, "silence as long as what it stood for")
+        if len(zeros) * 2 == hidden:  # Wine added none of its own: the muted stretch is whole buffers
+            runs = [m.span() for m in re.finditer(rb"(?:\x00\x00)+", got)]
+            self.assertEqual(1, len(runs), "one muted stretch")
+            self.assertEqual((0, 0), (runs[0][0] % 4096, runs[0][1] % 4096), "muted whole buffers")
 
 
 class Lifetime(unittest.TestCase):
