@@ -10,6 +10,10 @@ const POINT kConfirmAt = {150, 114}, kCancelAt = {300, 114};
 constexpr int kDragWidth = 514, kDragHeight = 20;
 constexpr int kTextLeft = 30, kTextTop = 40, kLineStep = 20;
 constexpr int kButtonFrames = 4;
+// A button whose picture is missing: the size of one frame of the theme's pictures.
+constexpr int kButtonWidth = 96, kButtonHeight = 28;
+// The buttons' labels (the theme's pictures carry them drawn).
+const char kConfirmLabel[] = "退出游戏", kCancelLabel[] = "继续游戏";
 const char* const kLines[2] = {
     "游戏正在进行中或整圈还未结束退出游戏，您将会托管退出游戏，暂时无法进入游戏",
     "直到本盘结束。如果本圈已经结束，您将正常退出。您是否此时退出游戏？",
@@ -23,20 +27,30 @@ CExitConfirmDlg::~CExitConfirmDlg() {
     if (b) DeleteObject(b);
 }
 
-bool CExitConfirmDlg::PlaceButton(CImageButton& button, int id, const std::string& file, POINT at, HBITMAP* picture,
-                                  RECT* hit) {
+bool CExitConfirmDlg::PlaceButton(od::COdButton& button, int id, const char* label, const std::string& file, POINT at,
+                                  HBITMAP* picture, RECT* hit) {
   const std::string path = programDir_ + "\\theme\\" + file;
   *picture = LoadGdiplusPicture(path);
-  if (!*picture) {
-    TLOG("exit confirmation: picture %s cannot be loaded", path.c_str());
-    return false;
-  }
+  SIZE size = {kButtonWidth, kButtonHeight};
   BITMAP bm = {};
-  GetObjectA(*picture, sizeof bm, &bm);
-  // The hit area is one frame of the picture.
-  *hit = RECT{at.x, at.y, at.x + bm.bmWidth / kButtonFrames, at.y + bm.bmHeight};
-  if (!button.Create(hwnd_, id, *hit)) return false;
-  button.SetImage(*picture, kButtonFrames, 0, 0);
+  if (*picture && GetObjectA(*picture, sizeof bm, &bm)) {
+    size = SIZE{bm.bmWidth / kButtonFrames, bm.bmHeight};  // the hit area is one frame of the picture
+  } else {
+    TLOG("exit confirmation: picture %s cannot be loaded, the control skin's button stands in", path.c_str());
+  }
+  *hit = RECT{at.x, at.y, at.x + size.cx, at.y + size.cy};
+  HWND hwnd = CreateWindowExA(0, "BUTTON", label, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, at.x, at.y, size.cx,
+                              size.cy, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                              GetModuleHandleA(nullptr), nullptr);
+  if (!hwnd || !button.Take(hwnd)) return false;
+  SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_ ? font_.get() : GetStockObject(DEFAULT_GUI_FONT)),
+               FALSE);
+  button.SetPicture(*picture, kButtonFrames);
+  // A press ends the dialog at once, as a press on the picture does.
+  button.On(WM_LBUTTONDOWN, [this, id](WPARAM, LPARAM) -> LRESULT {
+    EndDialog(id);
+    return 0;
+  });
   return true;
 }
 
@@ -56,12 +70,12 @@ BOOL CExitConfirmDlg::OnInitDialog() {
   background_ = LoadGdiplusPicture(backgroundPath);
   if (!background_) TLOG("exit confirmation: background %s cannot be loaded", backgroundPath.c_str());
   UsePicture(background_, shape);
-  PlaceButton(confirm_, kConfirm, "btnAbort.bmp", kConfirmAt, &confirmPicture_, &confirmRect_);
-  PlaceButton(cancel_, kCancel, "btnCancel.bmp", kCancelAt, &cancelPicture_, &cancelRect_);
 
   LOGFONTA iconTitle = {};
   if (SystemParametersInfoA(SPI_GETICONTITLELOGFONT, sizeof iconTitle, &iconTitle, 0))
     font_.reset(CreateFontIndirectA(&iconTitle));
+  PlaceButton(confirm_, kConfirm, kConfirmLabel, "btnAbort.bmp", kConfirmAt, &confirmPicture_, &confirmRect_);
+  PlaceButton(cancel_, kCancel, kCancelLabel, "btnCancel.bmp", kCancelAt, &cancelPicture_, &cancelRect_);
 
   On(WM_NCHITTEST, [this](WPARAM wp, LPARAM lp) -> LRESULT {
     POINT pt = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
@@ -71,6 +85,13 @@ BOOL CExitConfirmDlg::OnInitDialog() {
   });
   On(WM_LBUTTONDOWN, [this](WPARAM, LPARAM lp) { return OnLButtonDown(lp); });
   CenterWindow();
+  // Staying is what Enter does: leaving is the choice that needs the pointer or a tab.
+  SendMessageA(hwnd_, DM_SETDEFID, kCancel, 0);
+  if (HWND cancel = cancel_.Handle()) {
+    SendMessageA(cancel, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    SetFocus(cancel);
+    return FALSE;
+  }
   return TRUE;
 }
 

@@ -1,6 +1,8 @@
 // The exit confirmation (template 114): asked when the player closes the table while a game
-// may still be running. Its own picture from the program's "theme" folder, two picture
-// buttons (confirm, cancel), two lines of text and a band at the top to drag it by.
+// may still be running. Its own picture from the program's "theme" folder, two buttons of the
+// control library (confirm, cancel) showing the theme's button pictures, or the control skin's
+// buttons with their labels when a picture is missing, two lines of text and a band at the
+// top to drag it by.
 #pragma once
 
 #include <windows.h>
@@ -8,7 +10,7 @@
 #include <string>
 
 #include "handles_win.h"
-#include "image_button_win.h"
+#include "od_button_win.h"
 #include "skin_dlg_win.h"
 
 class CExitConfirmDlg : public skin::CQVSkinDlg {
@@ -26,11 +28,12 @@ class CExitConfirmDlg : public skin::CQVSkinDlg {
 
  private:
   LRESULT OnLButtonDown(LPARAM lp);
-  bool PlaceButton(CImageButton& button, int id, const std::string& file, POINT at, HBITMAP* picture, RECT* hit);
+  bool PlaceButton(od::COdButton& button, int id, const char* label, const std::string& file, POINT at,
+                   HBITMAP* picture, RECT* hit);
 
   std::string programDir_;
   HBITMAP background_ = nullptr, confirmPicture_ = nullptr, cancelPicture_ = nullptr;
   RECT confirmRect_ = {}, cancelRect_ = {};
-  CImageButton confirm_, cancel_;
+  od::COdButton confirm_, cancel_;
   winfx::UniqueGdi font_;
 };

@@ -14,6 +14,9 @@ namespace {
 constexpr int kAreaWidth = 236, kAreaHeight = 60, kLineGap = 10;
 const RECT kTextRect = {100, 65, 356, 125};
 const POINT kOkAt = {173, 105};
+// Without the theme's picture: the size of one of its frames, and the label it carries.
+constexpr int kOkWidth = 72, kOkHeight = 26, kOkFrames = 4;
+const char kOkLabel[] = "确定";
 constexpr int kAboveButton = 105 - 65;
 constexpr int kCornerBand = 20;
 const COLORREF kMagenta = RGB(255, 0, 255), kTextColour = RGB(255, 250, 250);
@@ -55,12 +58,23 @@ BOOL CPromptDlg::OnInitDialog() {
   ReleaseDC(hwnd_, dc);
   lines_ = WrapPromptText(text_, kAreaWidth, letter.cx);
 
-  if (ok_.Create(hwnd_, kOkButton, RECT{kOkAt.x, kOkAt.y, kOkAt.x + 1, kOkAt.y + 1}))
-    ok_.SetImage(theme.MessageButtonPicture(), 4, 0, 250);
+  HWND ok = CreateWindowExA(0, "BUTTON", kOkLabel, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, kOkAt.x,
+                            kOkAt.y, kOkWidth, kOkHeight, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kOkButton)),
+                            GetModuleHandleA(nullptr), nullptr);
+  if (ok && ok_.Take(ok)) {
+    SendMessageA(ok, WM_SETFONT, reinterpret_cast<WPARAM>(textFont_.get()), FALSE);
+    if (HBITMAP button = theme.MessageButtonPicture()) ok_.SetPicture(button, kOkFrames);
+    else TLOG("prompt dialog: the theme has no message button picture, the control skin's button stands in");
+  }
   SetWindowTextA(hwnd_, table_texts::kPromptTitle);
   CenterWindow();
+  SendMessageA(hwnd_, DM_SETDEFID, kOkButton, 0);
   TLOG("prompt dialog: %d line(s), letter width %d: %s", static_cast<int>(lines_.size()), static_cast<int>(letter.cx),
        text_.c_str());
+  if (ok) {
+    SetFocus(ok);  // Enter answers
+    return FALSE;
+  }
   return TRUE;
 }
 

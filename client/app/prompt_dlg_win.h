@@ -1,5 +1,6 @@
-// The prompt dialog: a server text on the theme's message picture with one OK picture
-// button, titled "提示信息" (template 133).
+// The prompt dialog: a server text on the theme's message picture with one OK button of the
+// control library showing the theme's button picture (the control skin's button labelled
+// "确定" when the theme has none), titled "提示信息" (template 133).
 #pragma once
 
 #include <windows.h>
@@ -8,7 +9,7 @@
 #include <vector>
 
 #include "handles_win.h"
-#include "image_button_win.h"
+#include "od_button_win.h"
 #include "skin_dlg_win.h"
 
 class CPromptDlg : public skin::CQVSkinDlg {
@@ -30,6 +31,6 @@ class CPromptDlg : public skin::CQVSkinDlg {
   std::string text_;
   int pictureIndex_;
   std::vector<std::string> lines_;
-  CImageButton ok_;
+  od::COdButton ok_;
   winfx::UniqueGdi textFont_, smallFont_;
 };

@@ -4,7 +4,9 @@ the messages the stand-in receives, the client's windows, pressing them, its exi
 import os
 import re
 import shutil
+import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -15,6 +17,39 @@ from table_peer import granted, points, server_text, start as start_server  # no
 
 FRAME = {"class": "TessaroMainFrame"}
 USER = "player01"
+SHARE = os.path.join(os.path.dirname(wintest.bin_dir()), "share")
+
+
+def skin_colour(section, key):
+    """A colour "#r#g#b" of the shared folder's control skin file."""
+    current = None
+    with open(os.path.join(SHARE, "odctrls", "rxTessaroMobile_skn.ini"), "rb") as f:
+        for line in f.read().decode("gbk").splitlines():
+            line = line.strip()
+            if line.startswith("["):
+                current = line.strip("[]")
+            elif current == section and line.startswith(key + "="):
+                return tuple(int(v) for v in line.split("=", 1)[1].strip("#").split("#"))
+    raise KeyError((section, key))
+
+
+def screen_pixel(x, y):
+    with tempfile.TemporaryDirectory() as d:
+        shot = os.path.join(d, "screen.png")
+        subprocess.run(["import", "-window", "root", shot], check=True)
+        out = subprocess.run(["convert", "%s[1x1+%d+%d]" % (shot, x, y), "-depth", "8", "-format",
+                              "%[fx:int(255*r+.5)],%[fx:int(255*g+.5)],%[fx:int(255*b+.5)]", "info:"],
+                             check=True, capture_output=True, text=True).stdout
+    return tuple(int(v) for v in out.split(","))
+
+
+def near(a, b, tolerance=12):
+    return all(abs(x - y) <= tolerance for x, y in zip(a, b))
+
+
+def origin(lines):
+    """Where a window found by winprobe stands on the screen."""
+    return tuple(int(v) for v in lines[0].split()[3:5])
 
 
 def values(port, seat="1"):
@@ -37,8 +72,7 @@ class Table:
         self.pid = None
 
     def start(self, seat="1"):
-        share = os.path.join(os.path.dirname(wintest.bin_dir()), "share")
-        args = [os.path.join(wintest.bin_dir(), "lobby.exe"), "--share", wintest.winpath(share), "--timeout",
+        args = [os.path.join(wintest.bin_dir(), "lobby.exe"), "--share", wintest.winpath(SHARE), "--timeout",
                 "120000", "--", wintest.winpath(self.dir.file("Tessaro.exe"))] + values(self.server.port, seat)
         self.lobby = wintest.start(args, cwd=self.dir.path)
         m = self.lobby.wait_output(r"\(pid (\d+)\)")
@@ -57,6 +91,10 @@ class Table:
 
     def press(self, title, button_id):
         wintest.probe("press", "--pid", self.pid, "--class", "#32770", "--title", title, "--id", button_id)
+
+    def click(self, title, button_id):
+        """A real mouse click on the dialog's button."""
+        wintest.probe("click", "--pid", self.pid, "--class", "#32770", "--title", title, "--id", button_id)
 
     def close_frame(self):
         wintest.probe("close", "--pid", self.pid, "--class", FRAME["class"])
@@ -134,11 +172,42 @@ class TableTest(unittest.TestCase):
         # Allowed again: the player is asked, confirms, and the exit request goes out.
         self.assertTrue(t.wait_line(lambda: len([l for l in t.server.lines if l.startswith("sent 0x0000022D")]) == 2))
         t.close_frame()
-        self.assertIsNotNone(t.dialog("退出游戏"), "no exit confirmation\n" + t.log())
+        dialog = t.dialog("退出游戏")
+        self.assertIsNotNone(dialog, "no exit confirmation\n" + t.log())
+        # The theme's button pictures on the control library's buttons: staying has the focus,
+        # shown by the ring in the control skin's focus colour inside its rim; leaving has none.
+        x, y = origin(dialog)
+        time.sleep(0.5)
+        focus = skin_colour("ODButton", "ColorFgFocus")
+        self.assertTrue(near(screen_pixel(x + 300 + 48, y + 114 + 3), focus), screen_pixel(x + 300 + 48, y + 114 + 3))
+        self.assertFalse(near(screen_pixel(x + 150 + 48, y + 114 + 3), focus, 30))
         t.press("退出游戏", 1)
         self.assertTrue(t.wait_line(lambda: t.received(0x21A)), t.server.lines)
         name = bytes.fromhex(t.received(0x21A)[0].split()[4])[:20]
         self.assertEqual(USER.encode().ljust(20, b"\0"), name)
+        self.assertEqual(0, t.exit_code())
+
+    def test_exit_confirmation_without_its_button_pictures_shows_the_skin_buttons(self):
+        t = Table(granted() + "on 0x21A send 0x8000021A result=1 body=text:%s+zeros:12\n" % USER +
+                  "expect 0x208 timeout=60\nexpect 0x21A timeout=60\nwait-close 20")
+        self.addCleanup(t.close)
+        for name in ("btnAbort.bmp", "btnCancel.bmp"):
+            os.remove(t.dir.file(os.path.join("theme", name)))
+        t.start()
+        self.assertIsNotNone(t.frame(), t.log())
+        t.close_frame()
+        dialog = t.dialog("退出游戏")
+        self.assertIsNotNone(dialog, "no exit confirmation\n" + t.log())
+        self.assertIn("the control skin's button stands in", t.log())
+        # Both buttons are the control skin's (its push button picture, jade in a gold rim),
+        # and a real click on leaving still leaves.
+        x, y = origin(dialog)
+        time.sleep(0.5)
+        for left in (150, 300):
+            face = screen_pixel(x + left + 8, y + 114 + 14)
+            self.assertTrue(near(face, (55, 141, 95), 30), (left, face))
+        t.click("退出游戏", 1)
+        self.assertTrue(t.wait_line(lambda: t.received(0x21A)), t.server.lines)
         self.assertEqual(0, t.exit_code())
 
     def test_refused_login_opens_no_frame_and_ends(self):
@@ -154,7 +223,13 @@ class TableTest(unittest.TestCase):
         for text in ("本局游戏结束，谢谢参与", "[东风客] 退出了房间"):
             with self.subTest(text=text):
                 t = self.table(granted() + "expect 0x208 timeout=60\n" + server_text(text) + "\nwait-close 30")
-                self.assertIsNotNone(t.dialog("提示信息"), "no prompt dialog\n" + t.log())
+                dialog = t.dialog("提示信息")
+                self.assertIsNotNone(dialog, "no prompt dialog\n" + t.log())
+                x, y = origin(dialog)
+                time.sleep(0.5)
+                # OK: the theme's picture with the control skin's focus ring (Enter answers).
+                ring = screen_pixel(x + 173 + 36, y + 105 + 3)
+                self.assertTrue(near(ring, skin_colour("ODButton", "ColorFgFocus")), ring)
                 self.assertIn(text, t.log())
                 self.assertIn("进入QVSocketMsgMoxStr", t.log())
                 self.assertEqual([], t.received(0x202))  # nothing happens before OK

@@ -23,8 +23,13 @@ CQVAboutDlg::CQVAboutDlg(const AboutTexts& texts, HICON appIcon)
 
 BOOL CQVAboutDlg::OnInitDialog() {
   ok_.SubclassDlgItem(hwnd_, IDOK, Keys(), "IDOK");
-  text1_.SubclassDlgItem(hwnd_, kAboutText1);
-  text2_.SubclassDlgItem(hwnd_, kAboutText2);
+  if (od::ODCtrl::Started()) {
+    field1_.SubclassDlgItem(hwnd_, kAboutText1);
+    field2_.SubclassDlgItem(hwnd_, kAboutText2);
+  } else {
+    text1_.SubclassDlgItem(hwnd_, kAboutText1);
+    text2_.SubclassDlgItem(hwnd_, kAboutText2);
+  }
   HICON icon = appIcon_ ? appIcon_ : LoadIcon(winfx::App::Get()->Instance(), MAKEINTRESOURCE(122));
   if (!icon) icon = LoadIcon(winfx::App::Get()->ResourceHandle(), MAKEINTRESOURCE(122));
   if (!icon) icon = LoadIcon(nullptr, IDI_APPLICATION);

@@ -1,10 +1,13 @@
-// The about box: the program's icon, its version texts, a skinned OK button.
+// The about box: the program's icon, its version texts, a skinned OK button. The two texts are
+// fields of the owner-drawn control library when it has started (its static texts' look), link
+// texts on the dialog's skin otherwise.
 #pragma once
 
 #include <string>
 
 #include "cool_button_win.h"
 #include "link_static_win.h"
+#include "od_static_win.h"
 #include "skin_dlg_win.h"
 
 namespace skin {
@@ -29,6 +32,7 @@ class CQVAboutDlg : public CQVSkinDlg {
   HICON appIcon_;
   CCoolButton ok_;
   CQVLinkStatic text1_, text2_;
+  od::COdStatic field1_, field2_;
 };
 
 }  // namespace skin

@@ -36,6 +36,22 @@ COdButton::Kind COdButton::KindOf() const {
   }
 }
 
+void COdButton::SetPicture(HBITMAP picture, int frames) {
+  picture_ = picture;
+  pictureFrames_ = frames > 0 ? frames : 1;
+  BITMAP bm;
+  if (hwnd_ && picture_ && GetObjectA(picture_, sizeof bm, &bm))
+    SetWindowPos(hwnd_, nullptr, 0, 0, bm.bmWidth / pictureFrames_, bm.bmHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Invalidate();
+}
+
+int COdButton::StateFrame() const {
+  if (!Enabled()) return 3;
+  if (SendMessageA(hwnd_, BM_GETSTATE, 0, 0) & BST_PUSHED) return 2;
+  return Hot() ? 1 : 0;
+}
+
 void COdButton::OnTaken() {
   const ButtonSkin& s = Skin().button;
   if (s.setSizeToContent && KindOf() == Kind::kPush) {
@@ -59,10 +75,16 @@ void COdButton::Paint(HDC dc, const RECT& rc) {
 // "In" picture, when there is one, for pointer over and pressed), or its colours with a
 // solid border and a raised edge.
 void COdButton::PaintPush(HDC dc, const RECT& rc, const ButtonSkin& s) {
-  const bool pressed = (SendMessageA(hwnd_, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
-  const bool enabled = Enabled();
-  const int frame = !enabled ? 3 : pressed ? 2 : Hot() ? 1 : 0;
+  const int frame = StateFrame();
+  const bool pressed = frame == 2, enabled = frame != 3;
   PaintParentBackground(dc, rc);
+  Colour bk = pressed || Hot() ? s.colorBkIn : Focused() ? s.colorBkFocus : s.colorBkOut;
+  Colour fg = pressed || Hot() ? s.colorFgIn : Focused() ? s.colorFgFocus : s.colorFgOut;
+  if (!enabled) fg = Rgb(150, 150, 150);
+  if (DrawBitmapFrame(dc, rc, picture_, std::min(frame, pictureFrames_ - 1), pictureFrames_)) {
+    if (Focused() && enabled) PaintFocus(dc, rc, s.colorFgFocus);
+    return;
+  }
   bool drawn = false;
   if ((frame == 1 || frame == 2) && s.imageBtnIn) drawn = DrawImage(dc, rc, s.imageBtnIn, Fit::kNine);
   if (!drawn && s.imageBtnOut) {
@@ -70,9 +92,6 @@ void COdButton::PaintPush(HDC dc, const RECT& rc, const ButtonSkin& s) {
     const int frames = size.cy > 0 && size.cx >= 4 * size.cy ? 4 : 1;
     drawn = frames == 4 ? DrawImageFrame(dc, rc, s.imageBtnOut, frame, 4) : DrawImage(dc, rc, s.imageBtnOut, Fit::kNine);
   }
-  Colour bk = pressed || Hot() ? s.colorBkIn : Focused() ? s.colorBkFocus : s.colorBkOut;
-  Colour fg = pressed || Hot() ? s.colorFgIn : Focused() ? s.colorFgFocus : s.colorFgOut;
-  if (!enabled) fg = Rgb(150, 150, 150);
   if (!drawn) {
     FillGradient(dc, rc, pressed ? bk : Lighter(bk, 40), pressed ? Lighter(bk, 40) : bk);
     FrameSolid(dc, rc, s.colorSolidBorder);
@@ -83,11 +102,17 @@ void COdButton::PaintPush(HDC dc, const RECT& rc, const ButtonSkin& s) {
   RECT text = rc;
   if (pressed) OffsetRect(&text, 1, 1);
   DrawTextIn(dc, Text(), text, fg, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  if (Focused() && enabled) {
-    RECT focus = {rc.left + 3, rc.top + 3, rc.right - 3, rc.bottom - 3};
-    SetTextColor(dc, fg);
-    DrawFocusRect(dc, &focus);
-  }
+  if (Focused() && enabled) PaintFocus(dc, rc, fg);
+}
+
+// The focused button's ring, inside its rim, in the skin's focus colour.
+void COdButton::PaintFocus(HDC dc, const RECT& rc, Colour colour) {
+  HPEN pen = CreatePen(PS_SOLID, 1, colour);
+  HGDIOBJ oldPen = SelectObject(dc, pen), oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  RoundRect(dc, rc.left + 3, rc.top + 3, rc.right - 3, rc.bottom - 3, 6, 6);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(pen);
 }
 
 // A check box or radio button: its mark picture (checked or not), or a drawn box or circle

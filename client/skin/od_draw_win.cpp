@@ -141,14 +141,17 @@ bool DrawImage(HDC dc, const RECT& rc, int id, Fit fit) {
 }
 
 bool DrawImageFrame(HDC dc, const RECT& rc, int id, int frame, int frames) {
-  HBITMAP bitmap = ODCtrl::Image(id);
-  if (!bitmap || frames <= 0) return false;
-  const SIZE size = ImageSize(id);
-  const int fw = size.cx / frames;
+  return DrawBitmapFrame(dc, rc, ODCtrl::Image(id), frame, frames);
+}
+
+bool DrawBitmapFrame(HDC dc, const RECT& rc, HBITMAP bitmap, int frame, int frames) {
+  BITMAP bm;
+  if (!bitmap || frames <= 0 || !GetObjectA(bitmap, sizeof bm, &bm)) return false;
+  const int fw = bm.bmWidth / frames;
   frame = std::max(0, std::min(frame, frames - 1));
   HDC src = CreateCompatibleDC(dc);
   HGDIOBJ old = SelectObject(src, bitmap);
-  Blit(dc, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, src, fw * frame, 0, fw, size.cy);
+  Blit(dc, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, src, fw * frame, 0, fw, bm.bmHeight);
   SelectObject(src, old);
   DeleteDC(src);
   return true;
@@ -186,6 +189,22 @@ void DrawTextIn(HDC dc, const std::string& text, RECT rc, Colour colour, UINT fo
   DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rc, format);
   SetTextColor(dc, old);
   SetBkMode(dc, oldMode);
+}
+
+void PaintWholeWith(winfx::Wnd& wnd, std::function<void(HDC, const RECT&)> paint) {
+  winfx::Wnd* w = &wnd;
+  wnd.On(WM_ERASEBKGND, [](WPARAM, LPARAM) -> LRESULT { return 1; });
+  wnd.On(WM_PAINT, [w, paint](WPARAM, LPARAM) -> LRESULT {
+    BufferedPaint buffer(w->Handle());
+    paint(buffer.Dc(), buffer.Rect());
+    return 0;
+  });
+  wnd.On(WM_PRINTCLIENT, [w, paint](WPARAM wp, LPARAM) -> LRESULT {
+    RECT rc;
+    GetClientRect(w->Handle(), &rc);
+    paint(reinterpret_cast<HDC>(wp), rc);
+    return 0;
+  });
 }
 
 BufferedPaint::BufferedPaint(HWND hwnd) : hwnd_(hwnd) {

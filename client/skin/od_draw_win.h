@@ -4,10 +4,12 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "handles_win.h"
 #include "od_skin_set.h"
+#include "wnd_win.h"
 
 namespace od {
 
@@ -27,6 +29,8 @@ enum class Fit { kStretch, kTile, kCentre, kNine };
 bool DrawImage(HDC dc, const RECT& rc, int id, Fit fit = Fit::kStretch);
 // One of `frames` equal frames of a picture laid side by side.
 bool DrawImageFrame(HDC dc, const RECT& rc, int id, int frame, int frames);
+// The same for a bitmap that is not the skin's (its owner keeps it).
+bool DrawBitmapFrame(HDC dc, const RECT& rc, HBITMAP bitmap, int frame, int frames);
 
 // A font from a skin description "face,height[,bold]" ("" or unreadable: null).
 HFONT CreateSkinFont(const std::string& description);
@@ -34,6 +38,10 @@ HFONT CreateSkinFont(const std::string& description);
 HFONT ControlFont(HWND hwnd, HFONT skinFont);
 
 void DrawTextIn(HDC dc, const std::string& text, RECT rc, Colour colour, UINT format);
+
+// A window that draws itself whole: WM_ERASEBKGND is swallowed, WM_PAINT goes through a
+// buffer and WM_PRINTCLIENT into the given context, both to `paint`.
+void PaintWholeWith(winfx::Wnd& wnd, std::function<void(HDC, const RECT&)> paint);
 
 // Paints into a memory bitmap and copies it to the window in one step.
 class BufferedPaint {

@@ -80,6 +80,15 @@ void COdStatic::Paint(HDC dc, const RECT& rc) {
     IntersectClipRect(dc, rc.left + s.borderWidth, rc.top, rc.right - s.borderWidth, rc.bottom);
     DrawTextIn(dc, text, place, colour, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     RestoreDC(dc, saved);
+  } else if (text.find_first_of("\r\n") != std::string::npos) {
+    // Lines of their own: the block is centred top to bottom.
+    RECT block = place;
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &block, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    const int h = block.bottom - block.top;
+    if (h < place.bottom - place.top) place.top += (place.bottom - place.top - h) / 2;
+    DrawTextIn(dc, text, place, colour, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old);
+    return;
   } else {
     DrawTextIn(dc, text, place, colour, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
   }

@@ -10,18 +10,7 @@ constexpr int kShadow = 3, kPadX = 8, kPadY = 5;
 }
 
 COdToolTip::COdToolTip() {
-  On(WM_ERASEBKGND, [](WPARAM, LPARAM) -> LRESULT { return 1; });
-  On(WM_PAINT, [this](WPARAM, LPARAM) -> LRESULT {
-    BufferedPaint paint(hwnd_);
-    Paint(paint.Dc(), paint.Rect());
-    return 0;
-  });
-  On(WM_PRINTCLIENT, [this](WPARAM wp, LPARAM) -> LRESULT {
-    RECT rc;
-    GetClientRect(hwnd_, &rc);
-    Paint(reinterpret_cast<HDC>(wp), rc);
-    return 0;
-  });
+  PaintWholeWith(*this, [this](HDC dc, const RECT& rc) { Paint(dc, rc); });
   On(WM_NCHITTEST, [](WPARAM, LPARAM) -> LRESULT { return HTTRANSPARENT; });
 }
 

@@ -145,6 +145,11 @@ void CQVSkinDlg::AddPaintHandler() {
     EndPaint(hwnd_, &ps);
     return 0;
   });
+  // What the controls that draw themselves show through their transparent parts.
+  On(WM_PRINTCLIENT, [this](WPARAM wp, LPARAM) -> LRESULT {
+    Paint(reinterpret_cast<HDC>(wp));
+    return 0;
+  });
 }
 
 void CQVSkinDlg::AddSkinHandlers() {

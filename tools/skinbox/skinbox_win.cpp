@@ -1,5 +1,7 @@
 // skinbox: shows one of the client's skinned boxes on its own, with the client's resource
-// library and default skin, for the demo and for looking at them.
+// library and default skin, for the demo and for looking at them. When the current folder
+// holds the shared folder's control skin (share\odctrls), the control library is started with
+// it first, as the client does.
 //   skinbox msgbox TEXT [TYPE] [SECONDS]    prints the result
 //   skinbox about
 //   skinbox wait TEXT
@@ -13,6 +15,7 @@
 #include "app_win.h"
 #include "log_file.h"
 #include "msg_box_win.h"
+#include "od_ctrl_win.h"
 #include "wait_dlg_win.h"
 
 CLogFile g_logFile("skinbox.log");
@@ -28,6 +31,8 @@ class SkinBoxApp : public winfx::App {
       return false;
     }
     SetResourceHandle(resources);
+    const char kControlSkin[] = "share\\odctrls\\rxTessaroMobile_skn.ini";
+    if (GetFileAttributesA(kControlSkin) != INVALID_FILE_ATTRIBUTES) od::ODCtrl::Start(kControlSkin, 1);
     const int argc = __argc;
     char** argv = __argv;
     const std::string what = argc > 1 ? argv[1] : "msgbox";
