@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "about_dlg_win.h"
 #include "app_win.h"
 #include "log_file.h"
 #include "msg_box_win.h"
@@ -75,6 +76,27 @@ std::string AnswerBoxes(const std::function<void()>& run) {
   KillTimer(nullptr, timer);
   g_boxTexts = nullptr;
   return texts;
+}
+
+// Runs `look` once on the modal dialog that comes up, after it has been drawn.
+std::function<void(HWND)>* g_look = nullptr;
+
+void CALLBACK LookOnce(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND box = GetActiveWindow();
+  if (!box || !IsWindowVisible(box) || !g_look) return;
+  KillTimer(nullptr, timer);
+  RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  auto look = g_look;
+  g_look = nullptr;
+  (*look)(box);
+}
+
+INT_PTR DuringModal(const std::function<INT_PTR()>& run, std::function<void(HWND)> look) {
+  g_look = &look;
+  SetTimer(nullptr, 0, 300, &LookOnce);
+  const INT_PTR result = run();
+  g_look = nullptr;
+  return result;
 }
 
 DWORD WINAPI SendChangeTheme(void* target) {
@@ -302,6 +324,47 @@ TEST_F(OdCtrlTest, ASkinnedButtonDrawsItsPictureFrameForItsState) {
   EnableWindow(shown.button.Handle(), FALSE);
   const COLORREF disabled = Shown::ScreenPixel(shown.button.Handle(), 50, 24);
   EXPECT_TRUE(std::abs(GetRValue(disabled) - GetGValue(disabled)) < 40) << std::hex << disabled;  // grey
+}
+
+
+// The about box's two texts are the library's static fields once it has started: the skin's
+// border and background around them on the screen; without the library they stay texts on
+// the dialog's own skin.
+TEST_F(OdCtrlTest, TheAboutBoxTextsAreTheLibrarysFieldsOnceItHasStarted) {
+  const skin::AboutTexts texts{"Tessaro table client", "Tessaro", "1.05", "7", "Qorvan", "(C) 2026"};
+  auto fieldPixels = [&](COLORREF* corner, COLORREF* inside, std::string* text) {
+    skin::CQVAboutDlg about(texts);
+    EXPECT_EQ(IDOK, DuringModal([&] { return about.DoModal(nullptr); }, [&](HWND box) {
+                HWND field = GetDlgItem(box, skin::kAboutText2);
+                RECT rc;
+                GetClientRect(field, &rc);
+                POINT at[2] = {{0, 0}, {6, rc.bottom - 4}};
+                MapWindowPoints(field, nullptr, at, 2);
+                HDC screen = GetDC(nullptr);
+                *corner = PixelOf(screen, at[0].x, at[0].y);
+                *inside = PixelOf(screen, at[1].x, at[1].y);
+                ReleaseDC(nullptr, screen);
+                char t[128] = "";
+                GetWindowTextA(field, t, sizeof t);
+                *text = t;
+                PostMessageA(box, WM_COMMAND, IDOK, 0);
+              }));
+  };
+  const std::string dir = MakeSkin("about", "[ODStatic]\r\nBorderColor=#255#0#0\r\nBorderWidth=2\r\nBkMode=0\r\n"
+                                            "BkStartColor=#0#0#255\r\nBkEndColor=#0#0#255\r\n");
+  ASSERT_EQ(1, ODCtrl::Start((dir + "skin.ini").c_str(), 1));
+  COLORREF corner = 0, inside = 0;
+  std::string text;
+  fieldPixels(&corner, &inside, &text);
+  EXPECT_TRUE(Near(RGB(255, 0, 0), corner, 12)) << std::hex << corner;
+  EXPECT_TRUE(Near(RGB(0, 0, 255), inside, 12)) << std::hex << inside;
+  EXPECT_EQ("Qorvan\n(C) 2026", text);
+
+  ODCtrl::Shutdown();
+  fieldPixels(&corner, &inside, &text);
+  EXPECT_FALSE(Near(RGB(255, 0, 0), corner, 40)) << std::hex << corner;
+  EXPECT_FALSE(Near(RGB(0, 0, 255), inside, 40)) << std::hex << inside;
+  EXPECT_EQ("Qorvan\n(C) 2026", text);
 }
 
 }  // namespace
