@@ -28,8 +28,8 @@ LONGLONG Now() {
   return t.QuadPart;
 }
 
-void PumpOnce() {
-  MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
+void PumpOnce(DWORD wait_ms) {
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, wait_ms, QS_ALLINPUT);
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&msg);
@@ -37,14 +37,21 @@ void PumpOnce() {
   }
 }
 
+// Looks at the window every 2 ms while it waits for a picture.
 template <class F>
 bool PumpUntil(F done, DWORD timeout_ms) {
   const DWORD start = GetTickCount();
   while (!done()) {
     if (GetTickCount() - start > timeout_ms) return false;
-    PumpOnce();
+    PumpOnce(2);
   }
   return true;
+}
+
+// Runs the host's message loop for ms, waking only for messages, as a host does.
+void PumpFor(DWORD ms) {
+  const DWORD start = GetTickCount();
+  for (DWORD elapsed = 0; elapsed < ms; elapsed = GetTickCount() - start) PumpOnce(ms - elapsed);
 }
 
 // The colour the window shows at (x, y), as 0xRRGGBB.
@@ -123,15 +130,16 @@ int main() {
     Say("loadurl_to_paint_ms median %.0f min %.0f max %.0f", loads[loads.size() / 2], loads.front(), loads.back());
 
   pane.LoadURL((root + "/anim").c_str());
-  PumpUntil([] { return false; }, 1500);  // let the animation settle
-  const long f0 = GetEngineStats().frames_painted;
+  PumpFor(1500);  // let the animation settle
+  const EngineStats s0 = GetEngineStats();
   const LONGLONG a0 = Now();
   Say("anim-begin");
-  PumpUntil([] { return false; }, 5000);
-  const long f1 = GetEngineStats().frames_painted;
+  PumpFor(5000);
+  const EngineStats s1 = GetEngineStats();
   const double secs = Ms(a0, Now()) / 1000.0;
-  Say("anim-end frames %.0f seconds %.2f fps %.1f", f1 - f0, secs, (f1 - f0) / secs);
-  PumpUntil([] { return false; }, 700);  // the runner samples memory now
+  const long frames = s1.frames_painted - s0.frames_painted;
+  Say("anim-end frames %.0f seconds %.2f fps %.1f", frames, secs, frames / secs);
+  PumpFor(700);  // the runner samples memory now
   pane.Shutdown();
   return 0;
 }

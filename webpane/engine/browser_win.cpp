@@ -126,9 +126,10 @@ void BrowserImpl::Attach(const std::string& target_id) {
           return;  // closed while its page was being attached (Finish closed the target): no sink
         }
         // The sink holds the browser until Finish removes it (or the engine drops every sink).
-        engine->SetSink(self->session_id_, [self](const std::string& m, const Json& p) {
-          if (!self->finished_) self->page_.OnEvent(m, p);
-        });
+        if (engine->SetSink(self->session_id_, [self](const std::string& m, const Json& p) {
+              if (!self->finished_) self->page_.OnEvent(m, p);
+            }))
+          engine->OpenFrames(self->session_id_, self->hwnd_.load(), self->background_);
         self->Setup();
       });
 }
@@ -172,38 +173,6 @@ void BrowserImpl::Evaluate(const std::string& code) {
 
 void BrowserImpl::OnPopupTarget(const std::string& target_id) {
   Engine::Get()->Call("Target.closeTarget", {{"targetId", target_id}}, "");
-}
-
-void BrowserImpl::OnFrame(FrameBitmap&& frame, int ack_id) {
-  if (finished_) return;
-  Call("Page.screencastFrameAck", {{"sessionId", ack_id}});
-  frame_ = std::move(frame);
-  if (HWND hwnd = hwnd_.load()) {
-    InvalidateRect(hwnd, nullptr, FALSE);
-    UpdateWindow(hwnd);
-  }
-}
-
-void BrowserImpl::Paint(HDC dc) {
-  RECT client;
-  GetClientRect(hwnd_.load(), &client);
-  const int fw = frame_.width, fh = frame_.height;
-  if (fw > 0 && fh > 0) {
-    BITMAPINFO bmi = winfx::TopDown32(fw, fh);
-    SetDIBitsToDevice(dc, 0, 0, fw, fh, 0, 0, 0, fh, frame_.bgra.data(), &bmi, DIB_RGB_COLORS);
-    CountPaintedFrame();
-  }
-  winfx::UniqueGdi brush_object(CreateSolidBrush(
-      RGB((background_ >> 16) & 0xFF, (background_ >> 8) & 0xFF, background_ & 0xFF)));
-  HBRUSH brush = static_cast<HBRUSH>(brush_object.get());
-  if (client.right > fw) {
-    RECT r = {fw, 0, client.right, client.bottom};
-    FillRect(dc, &r, brush);
-  }
-  if (client.bottom > fh) {
-    RECT r = {0, fh, std::min<LONG>(fw, client.right), client.bottom};
-    FillRect(dc, &r, brush);
-  }
 }
 
 void BrowserImpl::Resize(int width, int height) {
@@ -251,9 +220,10 @@ void BrowserImpl::BindWindow() {
   w.On(WM_ERASEBKGND, [](WPARAM, LPARAM) -> LRESULT { return 1; });
   w.On(WM_PAINT, [this](WPARAM, LPARAM) -> LRESULT {
     PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd_.load(), &ps);
-    Paint(dc);
-    EndPaint(hwnd_.load(), &ps);
+    HWND hwnd = hwnd_.load();
+    HDC dc = BeginPaint(hwnd, &ps);
+    if (Engine* engine = Engine::Get()) engine->RepaintFrame(session_id_, hwnd, dc, background_);
+    EndPaint(hwnd, &ps);
     return 0;
   });
   w.On(WM_SIZE, [this](WPARAM, LPARAM lp) -> LRESULT {
@@ -382,7 +352,10 @@ void BrowserImpl::Finish(bool destroy_window) {
   CefRefPtr<BrowserImpl> keep = this;
   Engine* engine = Engine::Get();
   if (engine) {
-    if (!session_id_.empty()) engine->RemoveSink(session_id_);
+    if (!session_id_.empty()) {
+      engine->RemoveSink(session_id_);
+      engine->ForgetFrames(session_id_);
+    }
     if (!target_id_.empty()) engine->Call("Target.closeTarget", {{"targetId", target_id_}}, "");
   }
   if (destroy_window) window_.DestroyWindow();

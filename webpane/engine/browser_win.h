@@ -51,7 +51,6 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, private PageSessio
   // Engine thread.
   void Navigate(const std::string& frame_id, const std::string& url);
   void Evaluate(const std::string& code);
-  void OnFrame(FrameBitmap&& frame, int ack_id);
   void OnPopupTarget(const std::string& target_id);
   // The engine stops: the window goes, the client hears OnBeforeClose.
   void CloseForShutdown();
@@ -71,7 +70,6 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, private PageSessio
   void Attach(const std::string& target_id);
   void Setup();
   void Resize(int width, int height);
-  void Paint(HDC dc);
   void SendMouse(const char* type, LPARAM lp, WPARAM wp, const char* button, int clicks);
   void SendKey(const char* type, WPARAM vk, LPARAM lp);
   void SendChar(wchar_t c);
@@ -93,7 +91,6 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost, private PageSessio
   bool closing_ = false;
   bool finished_ = false;
   CharComposer chars_;
-  FrameBitmap frame_;
   PageSession page_;
 
   IMPLEMENT_REFCOUNTING(BrowserImpl);

@@ -13,7 +13,8 @@ DevToolsPipe::~DevToolsPipe() { Close(); }
 
 bool DevToolsPipe::Start(OnMessage on_message, OnClosed on_closed) {
   stop_.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  if (!stop_) {
+  sent_.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  if (!stop_ || !sent_) {
     TLOG("DevTools: no event for the pipe (%lu)", GetLastError());
     return false;
   }
@@ -40,14 +41,12 @@ bool DevToolsPipe::Send(const std::string& text) {
     return false;
   }
   std::lock_guard<std::mutex> guard(send_lock_);
-  if (!to_ || WaitForSingleObject(stop_.get(), 0) == WAIT_OBJECT_0) return false;
-  winfx::UniqueHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  if (!done) return false;
+  if (!to_ || !sent_ || closing_) return false;
   size_t sent = 0;
   while (sent < wire.size()) {
     OVERLAPPED op = {};
-    op.hEvent = done.get();
-    ResetEvent(done.get());
+    op.hEvent = sent_.get();
+    ResetEvent(sent_.get());
     DWORD n = 0;
     const DWORD want = static_cast<DWORD>(wire.size() - sent);
     if (!WriteFile(to_.get(), wire.data() + sent, want, &n, &op)) {
@@ -105,6 +104,7 @@ void DevToolsPipe::ReadLoop() {
 }
 
 void DevToolsPipe::Close() {
+  closing_ = true;
   if (stop_) SetEvent(stop_.get());
   if (reader_.joinable() && reader_.get_id() != std::this_thread::get_id()) reader_.join();
   std::lock_guard<std::mutex> guard(send_lock_);

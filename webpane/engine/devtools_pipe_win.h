@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -38,6 +39,8 @@ class DevToolsPipe : public DevToolsTransport {
   winfx::UniqueHandle to_;
   winfx::UniqueHandle from_;
   winfx::UniqueHandle stop_;  // manual-reset: Close() was called
+  winfx::UniqueHandle sent_;  // the writes' event, kept (used under send_lock_)
+  std::atomic<bool> closing_{false};  // Close() began: stop_ without asking the system
   std::mutex send_lock_;
   std::thread reader_;
   OnMessage on_message_;

@@ -78,6 +78,12 @@ void EngineCore::Call(const std::string& method, const Json& params, const std::
   if (!transport_->Send(text) && !closed_) router_.FailAll("connection to Chromium lost");
 }
 
+void EngineCore::Notify(const std::string& method, const Json& params, const std::string& session_id) {
+  Json msg = {{"id", next_notify_id_++}, {"method", method}, {"params", params}};
+  if (!session_id.empty()) msg["sessionId"] = session_id;
+  transport_->Send(msg.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
 bool EngineCore::SetSink(const std::string& session_id, DevToolsRouter::EventSink sink) {
   if (closed_) return false;
   router_.SetSink(session_id, std::move(sink));
@@ -93,6 +99,13 @@ void EngineCore::OnMessage(std::string&& text) {
     return;
   }
   if (intercept_ && intercept_(message)) return;
+  auto id = message.find("id");
+  if (id != message.end() && id->is_number_integer() && id->get<long long>() >= kFirstNotifyId) {
+    auto error = message.find("error");
+    if (error != message.end())
+      TLOG("DevTools call %lld refused: %.200s", id->get<long long>(), error->dump().c_str());
+    return;
+  }
   auto shared = std::make_shared<Json>(std::move(message));
   Post([this, shared] {
     router_.Dispatch(*shared);

@@ -71,6 +71,9 @@ class EngineCore {
   // Engine thread.
   void Call(const std::string& method, const Json& params, const std::string& session_id,
             DevToolsRouter::Reply reply = {});
+  // Any thread: a call whose answer nobody waits for (its reply is dropped on the reader
+  // thread, an error reply logged there), so the engine's thread is not woken for it.
+  void Notify(const std::string& method, const Json& params, const std::string& session_id);
   // False (the sink dropped) once stopping began: nothing may hold on to a closed browser.
   bool SetSink(const std::string& session_id, DevToolsRouter::EventSink sink);
   void RemoveSink(const std::string& session_id);
@@ -100,6 +103,9 @@ class EngineCore {
   std::atomic<bool> ended_{false};
   std::atomic<bool> began_ok_{false};
   std::atomic<long> dispatched_{0};
+  // Ids of Notify() calls: far above any the router hands out.
+  static constexpr int kFirstNotifyId = 1 << 30;
+  std::atomic<int> next_notify_id_{kFirstNotifyId};
   bool stopped_ = false;  // host thread
   bool closed_ = false;  // engine thread: the last words were said
   bool quitting_ = false;  // engine thread

@@ -1,11 +1,14 @@
 // The engine's calls, its user-interface thread and the DevTools connection to Chromium.
 #include "engine_win.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "browser_win.h"
 #include "devtools_pipe_win.h"
 #include "engine_loop_win.h"
+#include "bitmaps_win.h"
+#include "handles_win.h"
 #include "log_file.h"
 
 namespace {
@@ -17,7 +20,20 @@ std::atomic<long> g_frames_painted{0};
 std::atomic<LONGLONG> g_first_paint{0};
 std::wstring g_profile_dir;
 
+void CountPaintedFrame() {
+  if (g_frames_painted.fetch_add(1) == 0) {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    g_first_paint = now.QuadPart;
+  }
+}
+
 }  // namespace
+
+Engine::Engine()
+    : frames_([](void* window, void* dc, uint32_t background, const FrameBitmap& frame) {
+        PaintFrame(static_cast<HWND>(window), static_cast<HDC>(dc), background, frame);
+      }) {}
 
 Engine* Engine::Get() { return g_engine; }
 
@@ -45,7 +61,7 @@ bool Engine::Run(const CefSettings& settings, CefRefPtr<CefApp> app) {
   core_ = std::make_unique<EngineCore>(
       std::make_unique<WindowsEngineLoop>(),
       std::make_unique<DevToolsPipe>(std::move(endpoint_.to_chromium), std::move(endpoint_.from_chromium)));
-  core_->SetIntercept([this](Json& message) { return TakeFrame(message); });
+  core_->SetIntercept([this](Json& message) { return OnScreencastFrame(message); });
   if (!core_->Start(kStopTimeoutMs)) {
     core_.reset();
     RequestChromiumStop(endpoint_.profile_dir);
@@ -70,27 +86,29 @@ bool Engine::Run(const CefSettings& settings, CefRefPtr<CefApp> app) {
   return true;
 }
 
-// Reader thread: screencast frames are decoded here, so the engine's thread only paints.
-bool Engine::TakeFrame(Json& message) {
+// Reader thread: screencast frames are decoded, painted and acknowledged here, one after the
+// other: the engine's thread is not woken for them.
+bool Engine::OnScreencastFrame(Json& message) {
   if (message.value("method", std::string()) != "Page.screencastFrame" || !message.contains("params"))
     return false;
   const Json& params = message["params"];
   const std::string session = message.value("sessionId", std::string());
   const int ack = params.value("sessionId", 0);
-  std::string jpeg, error;
-  FrameBitmap frame;
-  if (!Base64Decode(params.value("data", std::string()), &jpeg) || !DecodeJpegFrame(jpeg, &frame, &error)) {
-    PostTask([this, error, session, ack] {
-      TLOG("screencast frame not decoded: %s", error.c_str());
-      Call("Page.screencastFrameAck", {{"sessionId", ack}}, session);
-    });
+  auto data = params.find("data");
+  std::string error;
+  if (data == params.end() || !data->is_string() ||
+      !Base64Decode(*data->get_ptr<const Json::string_t*>(), &jpeg_)) {
+    error = "bad base64";
+  } else if (frames_.IsRepeat(session, jpeg_)) {
+    core_->Notify("Page.screencastFrameAck", {{"sessionId", ack}}, session);
+    CountPaintedFrame();  // the window shows this very picture already
     return true;
+  } else {
+    DecodeJpegFrame(jpeg_, &decoded_, &error);
   }
-  auto shared = std::make_shared<FrameBitmap>(std::move(frame));
-  PostTask([this, session, ack, shared] {
-    for (auto& b : browsers_)
-      if (b.second->session_id() == session) return b.second->OnFrame(std::move(*shared), ack);
-  });
+  if (error.empty()) frames_.Show(session, &decoded_, &jpeg_);
+  core_->Notify("Page.screencastFrameAck", {{"sessionId", ack}}, session);
+  if (!error.empty()) TLOG("screencast frame not decoded: %s", error.c_str());
   return true;
 }
 
@@ -156,12 +174,31 @@ EngineStats GetEngineStats() {
   return s;
 }
 
-void CountPaintedFrame() {
-  if (g_frames_painted.fetch_add(1) == 0) {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    g_first_paint = now.QuadPart;
+void PaintFrame(HWND window, HDC dc, cef_color_t background, const FrameBitmap& frame) {
+  HDC own = dc ? nullptr : GetDC(window);
+  if (!dc && !own) return;  // the window is gone
+  HDC target = dc ? dc : own;
+  const int fw = frame.width, fh = frame.height;
+  if (fw > 0 && fh > 0) {
+    BITMAPINFO bmi = winfx::TopDown32(fw, fh);
+    SetDIBitsToDevice(target, 0, 0, fw, fh, 0, 0, 0, fh, frame.bgra.data(), &bmi, DIB_RGB_COLORS);
+    CountPaintedFrame();
   }
+  RECT client;
+  if (GetClientRect(window, &client) && (client.right > fw || client.bottom > fh)) {
+    winfx::UniqueGdi brush_object(CreateSolidBrush(
+        RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF)));
+    HBRUSH brush = static_cast<HBRUSH>(brush_object.get());
+    if (client.right > fw) {
+      RECT r = {fw, 0, client.right, client.bottom};
+      FillRect(target, &r, brush);
+    }
+    if (client.bottom > fh) {
+      RECT r = {0, fh, std::min<LONG>(fw, client.right), client.bottom};
+      FillRect(target, &r, brush);
+    }
+  }
+  if (own) ReleaseDC(window, own);
 }
 
 // ---- the engine's calls ----

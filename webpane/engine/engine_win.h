@@ -14,6 +14,7 @@
 #include "devtools_router.h"
 #include "engine_core.h"
 #include "frame_decode.h"
+#include "frame_slots.h"
 
 class BrowserImpl;
 
@@ -45,11 +46,21 @@ class Engine {
 
   const std::wstring& profile_dir() const { return endpoint_.profile_dir; }
 
+  // Screencast frames of a page session, painted into its window from its attachment to its
+  // end (engine thread), and again when the window asks (WM_PAINT).
+  void OpenFrames(const std::string& session_id, HWND window, cef_color_t background) {
+    frames_.Open(session_id, window, background);
+  }
+  void RepaintFrame(const std::string& session_id, HWND window, HDC dc, cef_color_t background) {
+    frames_.Repaint(session_id, window, dc, background);
+  }
+  void ForgetFrames(const std::string& session_id) { frames_.Forget(session_id); }
+
  private:
-  Engine() = default;
+  Engine();
   bool Run(const CefSettings& settings, CefRefPtr<CefApp> app);
   void Finish();
-  bool TakeFrame(Json& message);
+  bool OnScreencastFrame(Json& message);
   void OnBrowserEvent(const std::string& method, const Json& params);
   BrowserImpl* FindByTarget(const std::string& target_id);
 
@@ -58,6 +69,10 @@ class Engine {
   CefRefPtr<CefApp> app_;
   std::map<int, CefRefPtr<BrowserImpl>> browsers_;  // engine thread
   int next_browser_id_ = 1;
+  FrameSlots frames_;
+  // Reader thread: the frame being decoded.
+  std::string jpeg_;
+  FrameBitmap decoded_;
 };
 
 // Figures for tests and the benchmark.
@@ -67,4 +82,7 @@ struct EngineStats {
   std::wstring profile_dir;
 };
 EngineStats GetEngineStats();
-void CountPaintedFrame();
+
+// Paints a screencast frame into window through dc (or a device context of its own when dc is
+// null); where the window is larger than the frame, its background shows.
+void PaintFrame(HWND window, HDC dc, cef_color_t background, const FrameBitmap& frame);

@@ -1,10 +1,15 @@
 #include "frame_decode.h"
 
+#include <cstring>
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STBI_NO_HDR
 #define STBI_NO_LINEAR
+// stb keeps its SSE2 paths off on 32-bit MinGW for fear of a misaligned stack; our build
+// realigns it on entry to every function (-mstackrealign), so let it use them.
+#define STBI_MINGW_ENABLE_SSE2
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -77,23 +82,27 @@ std::string Base64Encode(const std::string& bytes) {
 
 bool DecodeJpegFrame(const std::string& jpeg, FrameBitmap* out, std::string* error) {
   int w = 0, h = 0, channels = 0;
-  unsigned char* rgb = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(jpeg.data()),
-                                             static_cast<int>(jpeg.size()), &w, &h, &channels, 3);
-  if (!rgb) {
+  // Four channels: stb's SIMD colour conversion only writes those, and the bitmap wants four.
+  unsigned char* rgba = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(jpeg.data()),
+                                              static_cast<int>(jpeg.size()), &w, &h, &channels, 4);
+  if (!rgba) {
     *error = stbi_failure_reason() ? stbi_failure_reason() : "undecodable frame";
     return false;
   }
   out->width = w;
   out->height = h;
-  out->bgra.resize(static_cast<size_t>(w) * h * 4);
-  const unsigned char* s = rgb;
+  const size_t n = static_cast<size_t>(w) * h;
+  out->bgra.resize(n * 4);  // same size as last time: no allocation
+  // R and B trade places; a JPEG has no alpha, stb writes 0xFF there. One pass over whole (little-endian)
+  // words, which the compiler turns into vector code.
+  const uint8_t* s = rgba;
   uint8_t* d = out->bgra.data();
-  for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i, s += 3, d += 4) {
-    d[0] = s[2];
-    d[1] = s[1];
-    d[2] = s[0];
-    d[3] = 0xFF;
+  for (size_t i = 0; i < n; ++i, s += 4, d += 4) {
+    uint32_t v;
+    std::memcpy(&v, s, 4);
+    v = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+    std::memcpy(d, &v, 4);
   }
-  stbi_image_free(rgb);
+  stbi_image_free(rgba);
   return true;
 }

@@ -15,5 +15,6 @@ struct FrameBitmap {
 bool Base64Decode(const std::string& text, std::string* out);
 std::string Base64Encode(const std::string& bytes);
 
-// False (with *error) when the data is not a JPEG stb_image can decode.
+// False (with *error) when the data is not a JPEG stb_image can decode. Reuses out's storage:
+// a frame of the same size as the last one allocates nothing.
 bool DecodeJpegFrame(const std::string& jpeg, FrameBitmap* out, std::string* error);

@@ -175,6 +175,20 @@ TEST(EngineCore, AfterStopASlowPeerReachesNoSinkAndNoReply) {
   EXPECT_LE(events, 1);
 }
 
+TEST(EngineCore, ANotifiedCallsAnswerStaysOnTheReaderThread) {
+  // Acknowledgements go out from the reader thread; their answers must not wake the engine's
+  // thread (nor be taken for the answer of one of its calls), while events still reach it.
+  Fixture f(FakePeer::kSlow, 0);
+  ASSERT_TRUE(f.engine->Start(5000));
+  Page page;
+  f.Open(&page, 0);
+  f.engine->Notify("Page.screencastFrameAck", {{"sessionId", 1}}, "S");
+  ASSERT_TRUE(WaitFor([&] { return page.events.load() == 1; }, 5000));
+  f.engine->Post([&] { f.engine->RemoveSink("S"); });
+  f.engine->Stop({}, 5000);
+  EXPECT_EQ(f.engine->dispatched(), 1);  // the event only
+}
+
 TEST(EngineCore, AReplyThatWouldRegisterASinkAfterTheLastWordsIsRefused) {
   // A browser's attach answer registers its sink; when the answer only comes as the failure of
   // a stopping engine, the sink must not be taken (nothing would remove it).

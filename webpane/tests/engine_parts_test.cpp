@@ -1,6 +1,7 @@
 #include "cef_string.h"
 #include "chromium_args.h"
 #include "frame_decode.h"
+#include "frame_slots.h"
 #include "input_events.h"
 #include "key_names.h"
 
@@ -96,8 +97,75 @@ TEST(FrameDecode, JpegBecomesTopDownBgra) {
   EXPECT_TRUE(near(right[2], 0) && near(right[1], 46) && near(right[0], 105));
   EXPECT_EQ(left[3], 0xFF);
 
+  // The next frame of the same size lands in the same storage.
+  const uint8_t* storage = frame.bgra.data();
+  ASSERT_TRUE(DecodeJpegFrame(jpeg, &frame, &error)) << error;
+  EXPECT_EQ(frame.bgra.data(), storage);
+
   EXPECT_FALSE(DecodeJpegFrame("not a jpeg", &frame, &error));
   EXPECT_FALSE(DecodeJpegFrame(jpeg.substr(0, 20), &frame, &error));
+}
+
+TEST(FrameSlots, FramesArePaintedForOpenSessionsOnlyAndBuffersGoRound) {
+  struct Painted {
+    void* window;
+    void* dc;
+    uint32_t background;
+    int width;
+    const uint8_t* pixels;
+  };
+  std::vector<Painted> painted;
+  FrameSlots slots([&](void* window, void* dc, uint32_t background, const FrameBitmap& f) {
+    painted.push_back({window, dc, background, f.width, f.bgra.data()});
+  });
+  int window = 0, dc = 0;
+  auto frame_of = [](int width) {
+    FrameBitmap f;
+    f.width = width;
+    f.height = 1;
+    f.bgra.assign(width * 4, 0x7F);
+    return f;
+  };
+
+  FrameBitmap decoded = frame_of(2);
+  std::string jpeg = "A";
+  EXPECT_FALSE(slots.Show("S", &decoded, &jpeg));  // not opened: nothing painted
+  EXPECT_TRUE(painted.empty());
+
+  slots.Open("S", &window, 0xFF002E69);
+  const uint8_t* first = decoded.bgra.data();
+  ASSERT_TRUE(slots.Show("S", &decoded, &jpeg));
+  ASSERT_EQ(painted.size(), 1u);
+  EXPECT_EQ(painted[0].window, &window);
+  EXPECT_EQ(painted[0].dc, nullptr);
+  EXPECT_EQ(painted[0].background, 0xFF002E69u);
+  EXPECT_EQ(painted[0].pixels, first);  // the decoded bitmap itself, not a copy
+  EXPECT_TRUE(slots.IsRepeat("S", "A"));
+  EXPECT_FALSE(slots.IsRepeat("S", "B"));
+  EXPECT_FALSE(slots.IsRepeat("T", "A"));
+
+  // The reader gets the previous shown bitmap back; the next decode goes there.
+  decoded = frame_of(3);
+  const uint8_t* second = decoded.bgra.data();
+  jpeg = "B";
+  ASSERT_TRUE(slots.Show("S", &decoded, &jpeg));
+  EXPECT_EQ(decoded.bgra.data(), first);
+  EXPECT_EQ(jpeg, "A");
+  EXPECT_EQ(painted.back().pixels, second);
+
+  // A repaint through the window's own device context shows the same bitmap; a session
+  // without frames paints only its background.
+  slots.Repaint("S", &window, &dc, 0xFF002E69);
+  EXPECT_EQ(painted.back().dc, &dc);
+  EXPECT_EQ(painted.back().pixels, second);
+  slots.Repaint("", &window, &dc, 0xFF002E69);
+  EXPECT_EQ(painted.back().width, 0);
+
+  slots.Forget("S");
+  const size_t count = painted.size();
+  EXPECT_FALSE(slots.Show("S", &decoded, &jpeg));
+  EXPECT_FALSE(slots.IsRepeat("S", "A"));
+  EXPECT_EQ(painted.size(), count);
 }
 
 TEST(KeyNames, VirtualKeysGetDomNames) {
