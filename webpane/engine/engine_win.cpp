@@ -86,28 +86,25 @@ bool Engine::Run(const CefSettings& settings, CefRefPtr<CefApp> app) {
   return true;
 }
 
-// Reader thread: screencast frames are decoded, painted and acknowledged here, one after the
-// other: the engine's thread is not woken for them.
+// Reader thread: screencast frames are acknowledged at once (Chromium goes on with the next
+// while this one is decoded), then decoded and painted here: the engine's thread is not woken
+// for them.
 bool Engine::OnScreencastFrame(Json& message) {
   if (message.value("method", std::string()) != "Page.screencastFrame" || !message.contains("params"))
     return false;
   const Json& params = message["params"];
   const std::string session = message.value("sessionId", std::string());
-  const int ack = params.value("sessionId", 0);
+  core_->Notify("Page.screencastFrameAck", {{"sessionId", params.value("sessionId", 0)}}, session);
   auto data = params.find("data");
   std::string error;
   if (data == params.end() || !data->is_string() ||
       !Base64Decode(*data->get_ptr<const Json::string_t*>(), &jpeg_)) {
     error = "bad base64";
   } else if (frames_.IsRepeat(session, jpeg_)) {
-    core_->Notify("Page.screencastFrameAck", {{"sessionId", ack}}, session);
     CountPaintedFrame();  // the window shows this very picture already
-    return true;
-  } else {
-    DecodeJpegFrame(jpeg_, &decoded_, &error);
+  } else if (decoder_.Decode(jpeg_, &decoded_, &error)) {
+    frames_.Show(session, &decoded_, &jpeg_);
   }
-  if (error.empty()) frames_.Show(session, &decoded_, &jpeg_);
-  core_->Notify("Page.screencastFrameAck", {{"sessionId", ack}}, session);
   if (!error.empty()) TLOG("screencast frame not decoded: %s", error.c_str());
   return true;
 }

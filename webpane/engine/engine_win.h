@@ -72,6 +72,7 @@ class Engine {
   FrameSlots frames_;
   // Reader thread: the frame being decoded.
   std::string jpeg_;
+  JpegDecoder decoder_;
   FrameBitmap decoded_;
 };
 

@@ -1,7 +1,66 @@
 #include "frame_decode.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 
+namespace {
+
+// The blocks of the decode running now (decodes take turns): stb's allocations go there.
+std::mutex g_decode_lock;
+JpegDecoder::Blocks* g_blocks = nullptr;
+
+}  // namespace
+
+// stb allocates the same few large blocks for every frame (the picture, its planes, the
+// decoder) and frees them again; memory fresh from the system costs a page fault per page, so
+// a decoder keeps its freed blocks for its next frame of the same size.
+JpegDecoder::Blocks::~Blocks() {
+  for (void* b : free_) std::free(b);
+}
+
+void* JpegDecoder::Blocks::Get(size_t size) {
+  for (size_t i = 0; i < free_.size(); ++i) {
+    if (SizeOf(free_[i]) == size) {
+      void* b = free_[i];
+      free_.erase(free_.begin() + i);
+      return Payload(b);
+    }
+  }
+  void* b = std::malloc(kHeader + size);
+  if (!b) return nullptr;
+  std::memcpy(b, &size, sizeof size);
+  return Payload(b);
+}
+
+void JpegDecoder::Blocks::Put(void* payload) {
+  if (!payload) return;
+  if (free_.size() == kKept) {
+    std::free(free_.front());
+    free_.erase(free_.begin());
+  }
+  free_.push_back(static_cast<char*>(payload) - kHeader);
+}
+
+void* JpegDecoder::Blocks::Resize(void* payload, size_t size) {
+  void* fresh = Get(size);
+  if (fresh && payload) {
+    const size_t old = SizeOf(static_cast<char*>(payload) - kHeader);
+    std::memcpy(fresh, payload, old < size ? old : size);
+  }
+  if (fresh) Put(payload);
+  return fresh;
+}
+
+size_t JpegDecoder::Blocks::SizeOf(void* block) {
+  size_t size;
+  std::memcpy(&size, block, sizeof size);
+  return size;
+}
+
+#define STBI_MALLOC(size) g_blocks->Get(size)
+#define STBI_REALLOC(p, size) g_blocks->Resize(p, size)
+#define STBI_FREE(p) g_blocks->Put(p)
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
@@ -80,13 +139,16 @@ std::string Base64Encode(const std::string& bytes) {
   return out;
 }
 
-bool DecodeJpegFrame(const std::string& jpeg, FrameBitmap* out, std::string* error) {
+bool JpegDecoder::Decode(const std::string& jpeg, FrameBitmap* out, std::string* error) {
+  std::lock_guard<std::mutex> guard(g_decode_lock);
+  g_blocks = &blocks_;
   int w = 0, h = 0, channels = 0;
   // Four channels: stb's SIMD colour conversion only writes those, and the bitmap wants four.
   unsigned char* rgba = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(jpeg.data()),
                                               static_cast<int>(jpeg.size()), &w, &h, &channels, 4);
   if (!rgba) {
     *error = stbi_failure_reason() ? stbi_failure_reason() : "undecodable frame";
+    g_blocks = nullptr;
     return false;
   }
   out->width = w;
@@ -104,5 +166,6 @@ bool DecodeJpegFrame(const std::string& jpeg, FrameBitmap* out, std::string* err
     std::memcpy(d, &v, 4);
   }
   stbi_image_free(rgba);
+  g_blocks = nullptr;
   return true;
 }

@@ -15,6 +15,32 @@ struct FrameBitmap {
 bool Base64Decode(const std::string& text, std::string* out);
 std::string Base64Encode(const std::string& bytes);
 
-// False (with *error) when the data is not a JPEG stb_image can decode. Reuses out's storage:
-// a frame of the same size as the last one allocates nothing.
-bool DecodeJpegFrame(const std::string& jpeg, FrameBitmap* out, std::string* error);
+// Screencast frames to bitmaps with stb_image; keeps its working memory from frame to frame.
+class JpegDecoder {
+ public:
+  // False (with *error) when the data is not a JPEG stb_image can decode. Reuses out's
+  // storage: a frame of the same size as the last one allocates nothing.
+  bool Decode(const std::string& jpeg, FrameBitmap* out, std::string* error);
+
+  // Freed blocks kept for reuse (stb's allocations during Decode).
+  class Blocks {
+   public:
+    Blocks() = default;
+    Blocks(const Blocks&) = delete;
+    Blocks& operator=(const Blocks&) = delete;
+    ~Blocks();
+    void* Get(size_t size);
+    void Put(void* payload);
+    void* Resize(void* payload, size_t size);
+
+   private:
+    static constexpr size_t kHeader = 16;  // keeps the payload as aligned as malloc's
+    static constexpr size_t kKept = 8;
+    static size_t SizeOf(void* block);
+    static void* Payload(void* block) { return static_cast<char*>(block) + kHeader; }
+    std::vector<void*> free_;
+  };
+
+ private:
+  Blocks blocks_;
+};

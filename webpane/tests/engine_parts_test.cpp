@@ -85,9 +85,10 @@ TEST(FrameDecode, JpegBecomesTopDownBgra) {
     }
   std::string jpeg;
   ASSERT_TRUE(stbi_write_jpg_to_func(&AppendBytes, &jpeg, w, h, 3, rgb.data(), 90));
+  JpegDecoder decoder;
   FrameBitmap frame;
   std::string error;
-  ASSERT_TRUE(DecodeJpegFrame(jpeg, &frame, &error)) << error;
+  ASSERT_TRUE(decoder.Decode(jpeg, &frame, &error)) << error;
   ASSERT_EQ(frame.width, w);
   ASSERT_EQ(frame.height, h);
   auto near = [](int a, int b) { return std::abs(a - b) <= 6; };
@@ -99,11 +100,19 @@ TEST(FrameDecode, JpegBecomesTopDownBgra) {
 
   // The next frame of the same size lands in the same storage.
   const uint8_t* storage = frame.bgra.data();
-  ASSERT_TRUE(DecodeJpegFrame(jpeg, &frame, &error)) << error;
+  ASSERT_TRUE(decoder.Decode(jpeg, &frame, &error)) << error;
   EXPECT_EQ(frame.bgra.data(), storage);
+  // Frames of another size in between (the decoder keeps its blocks by size) change nothing.
+  std::string small;
+  ASSERT_TRUE(stbi_write_jpg_to_func(&AppendBytes, &small, 16, 8, 3, rgb.data(), 90));
+  ASSERT_TRUE(decoder.Decode(small, &frame, &error)) << error;
+  EXPECT_EQ(frame.width, 16);
+  EXPECT_EQ(frame.bgra.size(), 16u * 8 * 4);
+  ASSERT_TRUE(decoder.Decode(jpeg, &frame, &error)) << error;
+  EXPECT_TRUE(near(frame.bgra[(20 * w + 50) * 4 + 0], 105) && near(frame.bgra[(5 * w + 5) * 4 + 2], 255));
 
-  EXPECT_FALSE(DecodeJpegFrame("not a jpeg", &frame, &error));
-  EXPECT_FALSE(DecodeJpegFrame(jpeg.substr(0, 20), &frame, &error));
+  EXPECT_FALSE(decoder.Decode("not a jpeg", &frame, &error));
+  EXPECT_FALSE(decoder.Decode(jpeg.substr(0, 20), &frame, &error));
 }
 
 TEST(FrameSlots, FramesArePaintedForOpenSessionsOnlyAndBuffersGoRound) {
