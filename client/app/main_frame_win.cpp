@@ -11,6 +11,7 @@
 #include "launch_info.h"
 #include "log_file.h"
 #include "resource_library_win.h"
+#include "snapshot_command_win.h"
 #include "tessaro_app_win.h"
 
 namespace {
@@ -203,9 +204,7 @@ LRESULT CMainFrame::OnSysCommand(WPARAM wp, LPARAM lp) {
 
 LRESULT CMainFrame::OnCommand(WPARAM wp, LPARAM lp) {
   switch (LOWORD(wp)) {
-    case kSnapshot:
-      TLOG("snapshot: not part of this build");
-      return 0;
+    case kSnapshot: OnSnapshotCommand(nullptr); return 0;
     case kSizeToggle: OnSizeToggle(); return 0;
     case kMinimise: ShowWindow(hwnd_, SW_SHOWMINIMIZED); return 0;
     case kClose: PostMessageA(hwnd_, WM_CLOSE, 0, 0); return 0;

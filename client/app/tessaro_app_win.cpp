@@ -13,6 +13,7 @@ using std::min;
 #include <cstring>
 #include <vector>
 
+#include "chat_skin_win.h"
 #include "folders_win.h"
 #include "frame_size.h"
 #include "launch_info.h"
@@ -58,6 +59,7 @@ bool CTessaroApp::InitInstance() {
   ReadSharedFolder();
 
   programDir = winfx::ProgramFolder();
+  RestoreChatSkin(ChatSkinFilesIn(programDir));
 
   SetRegistryKey("Qorvan\\Game");
   // The program's own string: once the resource library is taken it could not be read again.

@@ -63,6 +63,11 @@ struct RegKeyTraits {
   static bool Valid(HKEY h) { return h != nullptr; }
   static void Close(HKEY h) { RegCloseKey(h); }
 };
+struct GlobalTraits {  // GlobalAlloc blocks, e.g. packed bitmaps
+  static HGLOBAL Invalid() { return nullptr; }
+  static bool Valid(HGLOBAL h) { return h != nullptr; }
+  static void Close(HGLOBAL h) { GlobalFree(h); }
+};
 
 using UniqueHandle = Unique<HANDLE, KernelTraits>;
 using UniqueView = Unique<const void*, ViewTraits>;
@@ -70,6 +75,7 @@ using UniqueGdi = Unique<HGDIOBJ, GdiTraits>;
 using UniqueMemDc = Unique<HDC, MemDcTraits>;
 using UniqueModule = Unique<HMODULE, ModuleTraits>;
 using UniqueRegKey = Unique<HKEY, RegKeyTraits>;
+using UniqueGlobal = Unique<HGLOBAL, GlobalTraits>;
 
 // A critical section held for a scope.
 class CriticalSection {

@@ -47,6 +47,13 @@ std::optional<std::string> RegKey::String(const char* name, DWORD maxBytes) cons
   return value;
 }
 
+std::optional<std::string> RegKey::WholeString(const char* name) const {
+  DWORD type = 0, size = 0;
+  if (RegQueryValueExA(key_.get(), name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
+  if (type != REG_SZ && type != REG_EXPAND_SZ) return std::nullopt;
+  return String(name, size);
+}
+
 bool RegKey::WriteDword(const char* name, DWORD value) const {
   return RegSetValueExA(key_.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) ==
          ERROR_SUCCESS;

@@ -20,6 +20,8 @@ class RegKey {
   // The same as values: nothing when missing or of another type.
   std::optional<DWORD> Dword(const char* name) const;
   std::optional<std::string> String(const char* name, DWORD maxBytes = 1024) const;
+  // A string value however long it is, so that a caller can tell "too long" from "missing".
+  std::optional<std::string> WholeString(const char* name) const;
   bool WriteDword(const char* name, DWORD value) const;
   bool WriteString(const char* name, const char* value) const;
   HKEY Handle() const { return key_.get(); }

@@ -129,6 +129,15 @@ TEST(App, ProfileLivesUnderSoftwareKeyAndProfileName) {
   EXPECT_EQ(std::nullopt, key.Dword("Missing"));
   EXPECT_EQ(std::nullopt, key.String("Number"));  // another type
   EXPECT_EQ("fallback", app.ReadProfileString("", "Missing", "fallback"));
+  // A long string: the bounded read refuses it, the whole read gives every byte.
+  winfx::RegKey writable;
+  ASSERT_TRUE(writable.Create(HKEY_CURRENT_USER, "Software\\Qorvan\\Game\\WinfxTest"));
+  const std::string text(5000, 'x');
+  ASSERT_TRUE(writable.WriteString("Long", text.c_str()));
+  EXPECT_EQ(std::nullopt, key.String("Long", 260));
+  EXPECT_EQ(std::optional<std::string>(text), key.WholeString("Long"));
+  EXPECT_EQ(std::nullopt, key.WholeString("Missing"));
+  EXPECT_EQ(std::nullopt, key.WholeString("Number"));
   RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Qorvan\\Game\\WinfxTest");
 }
 

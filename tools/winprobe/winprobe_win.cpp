@@ -8,6 +8,7 @@
 //   winprobe shape [--class C] [--pid N] [--at X,Y]...  iconic flag, window region, points in it
 //   winprobe click [--class C] [--pid N] --id N      a real mouse click at the child's centre
 //   winprobe send  [--class C] [--pid N] --message NAME  sends a registered window message, prints the answer
+//   winprobe clipboard                              "bitmap W H BITS" of the clipboard's picture, or "none"
 // Windows are matched on class, title substring, a child's text substring and owner process.
 // Output: one line per window "hwnd pid class x y w h visible title" (texts in the ANSI code page).
 #include <windows.h>
@@ -138,6 +139,19 @@ int Click(HWND top, int id) {
   return 0;
 }
 
+// The clipboard's bitmap as another program reads it.
+int PrintClipboard() {
+  if (!OpenClipboard(nullptr)) return 1;
+  BITMAP bm = {};
+  HANDLE data = IsClipboardFormatAvailable(CF_BITMAP) ? GetClipboardData(CF_BITMAP) : nullptr;
+  if (data && GetObjectA(data, sizeof bm, &bm))
+    std::printf("bitmap %ld %ld %d\n", bm.bmWidth, bm.bmHeight, bm.bmBitsPixel * bm.bmPlanes);
+  else
+    std::printf("none\n");
+  CloseClipboard();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -188,6 +202,7 @@ int main(int argc, char** argv) {
       Sleep(50);
     }
   }
+  if (command == "clipboard") return PrintClipboard();
   if (command == "kill") {
     HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, f.pid);
     if (!process) return 1;
