@@ -178,7 +178,11 @@ class ChatSkin(unittest.TestCase):
         self.addCleanup(p.kill)
         text = "RXTessaroMobile_Res.dll not found !"
         self.assertIsNotNone(wintest.wait_window(text=text, timeout_ms=30000), "no message")
-        found = {n: open(d.file(n), "rb").read() for n in os.listdir(d.path) if n.startswith("QVChatSkin")}
+        found = {}
+        for n in os.listdir(d.path):
+            if n.startswith("QVChatSkin"):
+                with open(d.file(n), "rb") as f:
+                    found[n] = f.read()
         wintest.probe("press", "--text", text)
         p.finish(30)
         return found
