@@ -74,11 +74,17 @@ class Snapshots(unittest.TestCase):
         cls.frame = frame[0].split()
         # The first snapshot, with no "SnapshotPath": the folder beside the program is made now.
         cls.folder_before = os.path.exists(cls.t.dir.file("snapshot"))
-        cls.first_log = cls.snap()
-        x, y, w, h = (int(v) for v in cls.frame[3:7])
+        # The screen from outside just before and after: should the page repaint meanwhile, the
+        # snapshot is taken again (the fixed time gives it the same name).
         cls.screen = cls.t.dir.file("screen.png")
-        subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage", cls.screen],
-                       check=True)
+        cls.first_log = None
+        for _ in range(3):
+            cls.shoot(cls.screen)
+            log = cls.snap()
+            cls.first_log = cls.first_log or log
+            cls.shoot(cls.t.dir.file("after.png"))
+            if psnr(cls.screen, cls.t.dir.file("after.png")) == float("inf"):
+                break
         cls.clipboard = wintest.probe("clipboard")[1]
 
     @classmethod
@@ -87,6 +93,13 @@ class Snapshots(unittest.TestCase):
         set_snapshot_path(None)
         if os.path.exists(cls.chat_log):
             os.remove(cls.chat_log)
+
+    @classmethod
+    def shoot(cls, path):
+        """The frame's place on the screen, taken by ImageMagick from the X server."""
+        x, y, w, h = (int(v) for v in cls.frame[3:7])
+        subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage", path],
+                       check=True)
 
     @classmethod
     def snap(cls):
