@@ -3,7 +3,6 @@
 // small shell watchdog starts it with its DevTools pipe and ends it when the host's Linux
 // process is gone.
 #include <windows.h>
-#include <shellapi.h>
 
 #include <string>
 #include <vector>
@@ -95,11 +94,11 @@ int RunUnderWine(const LauncherArgs& a, const std::string& chromium) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  int argc = 0;
-  LPWSTR* argvw = CommandLineToArgvW(GetCommandLineW(), &argc);
-  std::vector<std::string> argv;
-  for (int i = 1; i < argc; ++i) argv.push_back(WideToUtf8(argvw[i]));
-  LocalFree(argvw);
+  // The host joined the arguments with the rules SplitWindowsCommandLine reverses; not
+  // CommandLineToArgvW, whose library would bring the whole window system into this process
+  // and make each start of the pane wait for it.
+  std::vector<std::string> argv = SplitWindowsCommandLine(WideToUtf8(GetCommandLineW()));
+  if (!argv.empty()) argv.erase(argv.begin());
 
   LauncherArgs args;
   std::string error;

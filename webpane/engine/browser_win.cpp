@@ -92,14 +92,17 @@ bool BrowserImpl::Create(const CefWindowInfo& info) {
     return false;
   }
   hwnd_ = window_.Handle();
-  Call("Target.createTarget", {{"url", "about:blank"}},
-       [self = CefRefPtr<BrowserImpl>(this)](const Json& result, const std::string& error) {
-         if (!error.empty() || !result.contains("targetId")) {
-           TLOG("page target not created: %s", error.c_str());
-           return;
-         }
-         self->Attach(result["targetId"].get<std::string>());
-       });
+  Engine::Get()->WantPage([self = CefRefPtr<BrowserImpl>(this)](const std::string& start_tab) {
+    if (!start_tab.empty()) return self->Attach(start_tab);
+    self->Call("Target.createTarget", {{"url", "about:blank"}},
+               [self](const Json& result, const std::string& error) {
+                 if (!error.empty() || !result.contains("targetId")) {
+                   TLOG("page target not created: %s", error.c_str());
+                   return;
+                 }
+                 self->Attach(result["targetId"].get<std::string>());
+               });
+  });
   return true;
 }
 

@@ -73,11 +73,13 @@ bool Engine::Run(const CefSettings& settings, CefRefPtr<CefApp> app) {
     SetSink("", [this](const std::string& m, const Json& p) { OnBrowserEvent(m, p); });
     Call("Target.setDiscoverTargets", {{"discover", true}}, "");
     // Chromium opens a blank tab of its own at start; no browser of ours exists yet, so every
-    // page listed now is that tab: close it (a renderer process less).
+    // page listed now is that tab. The first browser takes it as its page (no page to create,
+    // no other renderer to start while the first one winds down); any other is closed.
     Call("Target.getTargets", Json::object(), "", [this](const Json& result, const std::string&) {
+      std::vector<std::string> pages;
       for (const auto& info : result.value("targetInfos", Json::array()))
-        if (info.value("type", std::string()) == "page")
-          Call("Target.closeTarget", {{"targetId", info.value("targetId", std::string())}}, "");
+        if (info.value("type", std::string()) == "page") pages.push_back(info.value("targetId", std::string()));
+      OnStartPages(pages);
     });
     if (app_) {
       if (auto handler = app_->GetBrowserProcessHandler()) handler->OnContextInitialized();
@@ -107,6 +109,31 @@ bool Engine::OnScreencastFrame(Json& message) {
   }
   if (!error.empty()) TLOG("screencast frame not decoded: %s", error.c_str());
   return true;
+}
+
+void Engine::OnStartPages(const std::vector<std::string>& pages) {
+  start_pages_known_ = true;
+  std::deque<PageWanted> waiting;
+  waiting.swap(page_wanted_);
+  auto page = pages.begin();
+  for (auto& want : waiting) want(page != pages.end() ? *page++ : std::string());
+  for (; page != pages.end(); ++page) {
+    if (spare_page_.empty()) {
+      spare_page_ = *page;
+    } else {
+      Call("Target.closeTarget", {{"targetId", *page}}, "");
+    }
+  }
+}
+
+void Engine::WantPage(PageWanted want) {
+  if (!start_pages_known_) {
+    page_wanted_.push_back(std::move(want));
+    return;
+  }
+  std::string page;
+  page.swap(spare_page_);
+  want(page);
 }
 
 void Engine::OnBrowserEvent(const std::string& method, const Json& params) {
@@ -148,6 +175,7 @@ void Engine::Finish() {
   // returns once that thread has ended; the watchdog ends Chromium and removes the profile.
   core_->Stop(
       [this] {
+        page_wanted_.clear();  // their browsers close below
         auto browsers = browsers_;
         for (auto& b : browsers) b.second->CloseForShutdown();
         browsers_.clear();

@@ -4,10 +4,12 @@
 
 #include <windows.h>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cef_api.h"
 #include "chromium_launch_win.h"
@@ -42,6 +44,10 @@ class Engine {
 
   void CreateBrowser(const CefWindowInfo& info, CefRefPtr<CefClient> client, const CefString& url,
                      const CefBrowserSettings& settings);
+  // Engine thread: want runs with the id of Chromium's own start tab for the first browser
+  // that asks (once Chromium has listed it), with "" when a page must be created.
+  using PageWanted = std::function<void(const std::string& target_id)>;
+  void WantPage(PageWanted want);
   void Forget(BrowserImpl* browser);
 
   const std::wstring& profile_dir() const { return endpoint_.profile_dir; }
@@ -62,6 +68,7 @@ class Engine {
   void Finish();
   bool OnScreencastFrame(Json& message);
   void OnBrowserEvent(const std::string& method, const Json& params);
+  void OnStartPages(const std::vector<std::string>& pages);
   BrowserImpl* FindByTarget(const std::string& target_id);
 
   ChromiumEndpoint endpoint_;
@@ -69,6 +76,9 @@ class Engine {
   CefRefPtr<CefApp> app_;
   std::map<int, CefRefPtr<BrowserImpl>> browsers_;  // engine thread
   int next_browser_id_ = 1;
+  bool start_pages_known_ = false;     // engine thread
+  std::string spare_page_;              // Chromium's start tab while no browser took it
+  std::deque<PageWanted> page_wanted_;  // browsers created before Chromium listed its pages
   FrameSlots frames_;
   // Reader thread: the frame being decoded.
   std::string jpeg_;
