@@ -68,11 +68,15 @@ const char kWatchdogScript[] =
     // mkdir fails on a folder that is already there, so nobody can have prepared one.
     "chmod 700 \"$d\" && mkdir -m 700 \"$p\" && mkfifo -m 600 \"$p/in\" \"$p/out\" "
     "|| { rm -rf \"$d\"; exit 1; }; "
-    // A process that ended but was not reaped yet (a zombie) counts as gone.
-    "alive() { kill -0 \"$1\" && ! grep -q '^State:.Z' \"/proc/$1/status\"; }; "
+    // A process that ended but was not reaped yet (a zombie) counts as gone. The shell's own
+    // read, not grep: this runs for the whole game, and a process started every round is CPU
+    // the player pays for.
+    "alive() { kill -0 \"$1\" || return 1; z=; "
+    "while read -r k v r; do [ \"$k\" = State: ] && { z=$v; break; }; done <\"/proc/$1/status\"; "
+    "[ \"$z\" != Z ]; }; "
     "( exec 4>\"$p/out\" 3<\"$p/in\"; : >\"$p/ready\"; exec \"$@\" ) & c=$!; "
     "echo $c >\"$d/chromium.pid\"; "
-    "while alive \"$h\" && alive \"$c\" && [ ! -e \"$d/webpane.stop\" ]; do sleep 0.2; done; "
+    "while alive \"$h\" && alive \"$c\" && [ ! -e \"$d/webpane.stop\" ]; do sleep 0.5; done; "
     "kill \"$c\"; wait \"$c\"; "
     // Chromium's helpers may still be writing while they end: try the removal a few times.
     "for i in 1 2 3 4 5 6 7 8 9 10; do rm -rf \"$d\"; [ -e \"$d\" ] || break; sleep 0.3; done";
