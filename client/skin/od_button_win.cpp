@@ -74,25 +74,51 @@ void COdButton::Paint(HDC dc, const RECT& rc) {
 // A push button: its picture (four frames: normal, pointer over, pressed, disabled; the
 // "In" picture, when there is one, for pointer over and pressed), or its colours with a
 // solid border and a raised edge.
+bool COdButton::Transparent() const { return (GetWindowLongA(hwnd_, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0; }
+
+bool COdButton::DrawFace(HDC dc, const RECT& rc, int frame) {
+  if (DrawBitmapFrame(dc, rc, picture_, std::min(frame, pictureFrames_ - 1), pictureFrames_)) return true;
+  const ButtonSkin& s = Skin().button;
+  const bool trans = Transparent();
+  const int in = trans && s.transBtnIn ? s.transBtnIn : s.imageBtnIn;
+  const int out = trans && s.transBtnOut ? s.transBtnOut : s.imageBtnOut;
+  if ((frame == 1 || frame == 2) && in && DrawImage(dc, rc, in, Fit::kNine)) return true;
+  if (!out) return false;
+  const SIZE size = ImageSize(out);
+  const int frames = size.cy > 0 && size.cx >= 4 * size.cy ? 4 : 1;
+  return frames == 4 ? DrawImageFrame(dc, rc, out, frame, 4) : DrawImage(dc, rc, out, Fit::kNine);
+}
+
+void COdButton::Shape(const RECT& rc) {
+  const ShapeKey key = {ODCtrl::Generation(), picture_, rc.right - rc.left, rc.bottom - rc.top, Transparent()};
+  if (key == shapeKey_) return;
+  shapeKey_ = key;
+  HRGN shape = nullptr;
+  if (Skin().button.defaultMakeIrregular) {
+    DibCanvas face(nullptr, key.w, key.h);
+    if (face.Ok()) {
+      FillSolid(face.Dc(), RECT{0, 0, key.w, key.h}, Rgb(255, 0, 255));
+      if (DrawFace(face.Dc(), RECT{0, 0, key.w, key.h}, 0)) shape = KeyedRegion(face);
+    }
+  }
+  if (!shape && !shaped_) return;
+  SetWindowRgn(hwnd_, shape, FALSE);  // the window owns it from here
+  shaped_ = shape != nullptr;
+}
+
 void COdButton::PaintPush(HDC dc, const RECT& rc, const ButtonSkin& s) {
   const int frame = StateFrame();
   const bool pressed = frame == 2, enabled = frame != 3;
+  Shape(rc);
   PaintParentBackground(dc, rc);
   Colour bk = pressed || Hot() ? s.colorBkIn : Focused() ? s.colorBkFocus : s.colorBkOut;
   Colour fg = pressed || Hot() ? s.colorFgIn : Focused() ? s.colorFgFocus : s.colorFgOut;
   if (!enabled) fg = Rgb(150, 150, 150);
-  if (DrawBitmapFrame(dc, rc, picture_, std::min(frame, pictureFrames_ - 1), pictureFrames_)) {
+  if (picture_ && DrawFace(dc, rc, frame)) {
     if (Focused() && enabled) PaintFocus(dc, rc, s.colorFgFocus);
     return;
   }
-  bool drawn = false;
-  if ((frame == 1 || frame == 2) && s.imageBtnIn) drawn = DrawImage(dc, rc, s.imageBtnIn, Fit::kNine);
-  if (!drawn && s.imageBtnOut) {
-    const SIZE size = ImageSize(s.imageBtnOut);
-    const int frames = size.cy > 0 && size.cx >= 4 * size.cy ? 4 : 1;
-    drawn = frames == 4 ? DrawImageFrame(dc, rc, s.imageBtnOut, frame, 4) : DrawImage(dc, rc, s.imageBtnOut, Fit::kNine);
-  }
-  if (!drawn) {
+  if (!DrawFace(dc, rc, frame)) {
     FillGradient(dc, rc, pressed ? bk : Lighter(bk, 40), pressed ? Lighter(bk, 40) : bk);
     FrameSolid(dc, rc, s.colorSolidBorder);
     const RECT inner = {rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1};
@@ -124,8 +150,12 @@ void COdButton::PaintMark(HDC dc, const RECT& rc, const ButtonSkin& s, bool radi
                     : Hot()    ? (radio ? s.colorRadioFgIn : s.colorCheckFgIn)
                     : Focused() ? (radio ? s.colorRadioFgFocus : s.colorCheckFgFocus)
                                 : (radio ? s.colorRadioFgOut : s.colorCheckFgOut);
-  const int image = radio ? (checked ? s.imageBtnRadioed : s.imageBtnUnradioed)
-                          : (checked ? s.imageBtnChecked : s.imageBtnUnchecked);
+  const bool trans = Transparent();
+  auto pick = [trans](int image, int transImage) { return trans && transImage ? transImage : image; };
+  const int image = radio ? (checked ? pick(s.imageBtnRadioed, s.transBtnRadioed)
+                                     : pick(s.imageBtnUnradioed, s.transBtnUnradioed))
+                          : (checked ? pick(s.imageBtnChecked, s.transBtnChecked)
+                                     : pick(s.imageBtnUnchecked, s.transBtnUnchecked));
   const int top = rc.top + (rc.bottom - rc.top - kMark) / 2;
   const RECT mark = {rc.left + 1, top, rc.left + 1 + kMark, top + kMark};
   if (!DrawImage(dc, mark, image, Fit::kCentre)) {

@@ -17,6 +17,9 @@ class COdButton : public COdCtrlBase {
   void SetPicture(HBITMAP picture, int frames);
   // The frame drawn now: 3 disabled, 2 pressed, 1 pointer over, else 0.
   int StateFrame() const;
+  // A button that sits on a picture (WS_EX_TRANSPARENT) takes the skin's TransBtn* pictures
+  // (each falls back to its ImageBtn* one).
+  bool Transparent() const;
 
  protected:
   void OnTaken() override;
@@ -26,9 +29,24 @@ class COdButton : public COdCtrlBase {
   void PaintPush(HDC dc, const RECT& rc, const ButtonSkin& s);
   void PaintMark(HDC dc, const RECT& rc, const ButtonSkin& s, bool radio);
   void PaintFocus(HDC dc, const RECT& rc, Colour colour);
+  // The face of frame 0 without its background: magenta where nothing is drawn.
+  bool DrawFace(HDC dc, const RECT& rc, int frame);
+  // With DefaultMakeIrregular, a push button's window takes the shape of its face.
+  void Shape(const RECT& rc);
 
   HBITMAP picture_ = nullptr;
   int pictureFrames_ = 1;
+  // What the window's shape was made from; rebuilt when any of it changes.
+  struct ShapeKey {
+    unsigned generation;
+    HBITMAP picture;
+    LONG w, h;
+    bool transparent;
+    bool operator==(const ShapeKey& o) const {
+      return generation == o.generation && picture == o.picture && w == o.w && h == o.h && transparent == o.transparent;
+    }
+  } shapeKey_ = {0, nullptr, 0, 0, false};
+  bool shaped_ = false;
 };
 
 }  // namespace od

@@ -18,6 +18,7 @@ COdCtrlBase::COdCtrlBase() {
         tip_->ShowAt(tipText_, POINT{rc.left + 8, rc.bottom + 4});
       }
     }
+    if (OnPointerMove(wp, lp)) return 0;
     return DefaultProc(WM_MOUSEMOVE, wp, lp);
   });
   On(WM_MOUSELEAVE, [this](WPARAM wp, LPARAM lp) -> LRESULT {

@@ -42,6 +42,9 @@ class COdCtrlBase : public winfx::Wnd {
   // and then drawn again by us.
   void RepaintAfter(UINT message);
   virtual void OnHotChanged() { Invalidate(); }
+  // The pointer moved over the control (or anywhere while it has the capture); true when the
+  // control has dealt with it and the system control must not see it.
+  virtual bool OnPointerMove(WPARAM, LPARAM) { return false; }
   void Invalidate() {
     if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
   }

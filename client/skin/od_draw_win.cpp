@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "od_ctrl_win.h"
 
@@ -205,6 +206,56 @@ void PaintWholeWith(winfx::Wnd& wnd, std::function<void(HDC, const RECT&)> paint
     paint(reinterpret_cast<HDC>(wp), rc);
     return 0;
   });
+}
+
+DibCanvas::DibCanvas(HDC like, int w, int h) : w_(std::max(1, w)), h_(std::max(1, h)) {
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = w_;
+  bi.bmiHeader.biHeight = -h_;  // top-down
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  bitmap_ = CreateDIBSection(like, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  dc_ = CreateCompatibleDC(like);
+  if (!bitmap_ || !dc_) return;
+  old_ = SelectObject(dc_, bitmap_);
+  bits_ = static_cast<uint32_t*>(bits);
+}
+
+DibCanvas::~DibCanvas() {
+  if (dc_ && old_) SelectObject(dc_, old_);
+  if (bitmap_) DeleteObject(bitmap_);
+  if (dc_) DeleteDC(dc_);
+}
+
+uint32_t* DibCanvas::Pixels() {
+  GdiFlush();
+  return bits_;
+}
+
+HRGN KeyedRegion(DibCanvas& canvas) {
+  const uint32_t* px = canvas.Pixels();
+  if (!px) return nullptr;
+  std::vector<RECT> runs;
+  for (int y = 0; y < canvas.Height(); ++y) {
+    const uint32_t* row = px + static_cast<size_t>(y) * canvas.Width();
+    auto opaque = [row](int x) { return (row[x] & 0xFFFFFF) != 0xFF00FF; };
+    int first = 0, last = canvas.Width() - 1;
+    while (first <= last && !opaque(first)) ++first;
+    while (last >= first && !opaque(last)) --last;
+    if (first <= last) runs.push_back(RECT{first, y, last + 1, y + 1});
+  }
+  if (runs.empty()) return nullptr;
+  std::vector<char> data(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
+  auto* header = reinterpret_cast<RGNDATA*>(data.data());
+  header->rdh.dwSize = sizeof(RGNDATAHEADER);
+  header->rdh.iType = RDH_RECTANGLES;
+  header->rdh.nCount = static_cast<DWORD>(runs.size());
+  header->rdh.rcBound = RECT{0, 0, canvas.Width(), canvas.Height()};
+  std::copy(runs.begin(), runs.end(), reinterpret_cast<RECT*>(header->Buffer));
+  return ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), header);
 }
 
 BufferedPaint::BufferedPaint(HWND hwnd) : hwnd_(hwnd) {

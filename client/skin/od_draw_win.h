@@ -43,6 +43,35 @@ void DrawTextIn(HDC dc, const std::string& text, RECT rc, Colour colour, UINT fo
 // buffer and WM_PRINTCLIENT into the given context, both to `paint`.
 void PaintWholeWith(winfx::Wnd& wnd, std::function<void(HDC, const RECT&)> paint);
 
+// A 32-bit top-down picture in memory with a context to draw on it and its pixels to read
+// and change (0x00RRGGBB each). Skin pictures drawn on it keep their magenta (Wine does not
+// key a picture onto a DIB section): draw them on the window afterwards.
+class DibCanvas {
+ public:
+  DibCanvas(HDC like, int w, int h);
+  ~DibCanvas();
+  DibCanvas(const DibCanvas&) = delete;
+  DibCanvas& operator=(const DibCanvas&) = delete;
+  bool Ok() const { return bits_ != nullptr; }
+  HDC Dc() const { return dc_; }
+  int Width() const { return w_; }
+  int Height() const { return h_; }
+  // Drawing through the context is finished before the pixels are touched.
+  uint32_t* Pixels();
+
+ private:
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  uint32_t* bits_ = nullptr;
+  int w_ = 0, h_ = 0;
+};
+
+// The shape of a picture on a canvas: on each row, from its first pixel that is not magenta
+// to its last (magenta inside, as in an outlined picture, stays part of it); null when every
+// pixel is magenta.
+HRGN KeyedRegion(DibCanvas& canvas);
+
 // Paints into a memory bitmap and copies it to the window in one step.
 class BufferedPaint {
  public:

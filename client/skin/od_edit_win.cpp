@@ -1,9 +1,18 @@
 #include "od_edit_win.h"
 
+#include <memory>
+#include <vector>
+
+#include "od_blend_remap.h"
+
 namespace od {
 
 namespace {
 bool IsPassword(HWND hwnd) { return (GetWindowLongA(hwnd, GWL_STYLE) & ES_PASSWORD) != 0; }
+
+// COLORREF (0x00BBGGRR) and picture pixel (0x00RRGGBB) forms of a colour.
+uint32_t PixelOf(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+COLORREF ColourOf(uint32_t p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); }
 }  // namespace
 
 COdEdit::COdEdit() {
@@ -12,10 +21,22 @@ COdEdit::COdEdit() {
     PaintBorder();
     return r;
   });
-  On(WM_PAINT, [this](WPARAM wp, LPARAM lp) -> LRESULT {
-    const LRESULT r = DefaultProc(WM_PAINT, wp, lp);
-    PaintPasswordPicture();
-    return r;
+  On(WM_ERASEBKGND, [](WPARAM, LPARAM) -> LRESULT { return 1; });  // painted whole below
+  On(WM_PAINT, [this](WPARAM, LPARAM) -> LRESULT {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd_, &ps);
+    RECT rc;
+    GetClientRect(hwnd_, &rc);
+    DibCanvas canvas(dc, rc.right, rc.bottom);
+    if (canvas.Ok()) {
+      PaintInto(canvas);
+      BitBlt(dc, 0, 0, rc.right, rc.bottom, canvas.Dc(), 0, 0, SRCCOPY);
+    } else {
+      DefaultProc(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    }
+    PaintPasswordPicture(dc, rc);
+    EndPaint(hwnd_, &ps);
+    return 0;
   });
   On(WM_SETFOCUS, [this](WPARAM wp, LPARAM lp) -> LRESULT {
     const LRESULT r = DefaultProc(WM_SETFOCUS, wp, lp);
@@ -60,8 +81,8 @@ void COdEdit::OnTaken() {
 HBRUSH COdEdit::CtlColor(HDC dc) {
   const EditSkin& s = Skin().edit;
   const bool enabled = Enabled();
-  const Colour bk = enabled ? s.bkgndColor : s.disableBkgndColor;
-  SetTextColor(dc, enabled ? s.textColor : s.disableTextColor);
+  const Colour bk = marking_ ? markPaper_ : enabled ? s.bkgndColor : s.disableBkgndColor;
+  SetTextColor(dc, marking_ ? markInk_ : enabled ? s.textColor : s.disableTextColor);
   SetBkColor(dc, bk);
   if (!brush_ || brushColour_ != bk) {
     brush_.reset(CreateSolidBrush(bk));
@@ -82,17 +103,53 @@ void COdEdit::PaintBorder() {
   ReleaseDC(hwnd_, dc);
 }
 
+// The system edit lays out and draws its text, caret and selection, in marker colours; its
+// picture is then recoloured: text and background take the skin's colours, or with BkMode 1
+// (BkImg) or 2 (the parent's background) the text is laid over that picture, and the
+// selection it drew in the system's highlight colours takes the skin's selection colours.
+// A disabled edit is drawn in its disabled colours as it is.
+void COdEdit::PaintInto(DibCanvas& canvas) {
+  const EditSkin& s = Skin().edit;
+  const bool enabled = Enabled();
+  const RECT rc = {0, 0, canvas.Width(), canvas.Height()};
+  const Colour paper = enabled ? s.bkgndColor : s.disableBkgndColor;
+  const uint32_t highlight = PixelOf(GetSysColor(COLOR_HIGHLIGHT));
+  const uint32_t highlightText = PixelOf(GetSysColor(COLOR_HIGHLIGHTTEXT));
+  const MarkerPair markers = ChooseMarkers(highlight, highlightText);
+  marking_ = enabled;
+  markPaper_ = ColourOf(markers.paper);
+  markInk_ = ColourOf(markers.ink);
+  FillSolid(canvas.Dc(), rc, marking_ ? markPaper_ : paper);
+  DefaultProc(WM_PAINT, reinterpret_cast<WPARAM>(canvas.Dc()), 0);
+  marking_ = false;
+
+  if (enabled) {
+    std::vector<BlendRemap> remaps;
+    BlendRemap text{markers.paper, markers.ink, PixelOf(paper), PixelOf(s.textColor)};
+    std::unique_ptr<DibCanvas> under;
+    if (s.bkMode == 1 || s.bkMode == 2) {
+      under = std::make_unique<DibCanvas>(canvas.Dc(), rc.right, rc.bottom);
+      FillSolid(under->Dc(), rc, paper);
+      if (s.bkMode == 1) DrawImage(under->Dc(), rc, s.bkImg, Fit::kStretch);
+      else PaintParentBackground(under->Dc(), rc);
+      if (under->Ok()) text.newPapers = under->Pixels();
+    }
+    remaps.push_back(text);
+    DWORD start = 0, end = 0;
+    SendMessageA(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    if (end > start)
+      remaps.push_back(BlendRemap{highlight, highlightText, PixelOf(s.selBkgndColor), PixelOf(s.selTextColor)});
+    RemapBlends(canvas.Pixels(), static_cast<size_t>(canvas.Width()) * canvas.Height(), remaps);
+  }
+}
+
 // The password picture at the right end of a password box.
-void COdEdit::PaintPasswordPicture() {
+void COdEdit::PaintPasswordPicture(HDC dc, const RECT& rc) {
   const EditSkin& s = Skin().edit;
   if (!IsPassword(hwnd_) || !s.usePwdImg || !s.pwdImg) return;
   const SIZE size = ImageSize(s.pwdImg);
-  RECT rc;
-  GetClientRect(hwnd_, &rc);
   const RECT place = {rc.right - size.cx - 2, (rc.bottom - size.cy) / 2, rc.right - 2, (rc.bottom + size.cy) / 2};
-  HDC dc = GetDC(hwnd_);
   DrawImage(dc, place, s.pwdImg, Fit::kStretch);
-  ReleaseDC(hwnd_, dc);
 }
 
 // The edit's caret in the skin's colour: a caret is inverted onto the box, so its picture

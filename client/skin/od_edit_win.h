@@ -1,5 +1,6 @@
-// The skinned edit box, from section "ODEdit": its colours, border, password character or
-// picture, and a context menu with the skin's five texts.
+// The skinned edit box, from section "ODEdit": its colours, selection colours, background
+// (colour, picture or the parent's), border, password character or picture, and a context
+// menu with the skin's five texts.
 #pragma once
 
 #include "od_ctrl_base_win.h"
@@ -20,12 +21,16 @@ class COdEdit : public COdCtrlBase {
 
  private:
   void PaintBorder();
-  void PaintPasswordPicture();
+  void PaintInto(DibCanvas& canvas);
+  void PaintPasswordPicture(HDC dc, const RECT& rc);
   void ShowMenu(POINT at);
   void ColourCaret();
 
   winfx::UniqueGdi brush_;
   Colour brushColour_ = 0xFFFFFFFF;
+  // While the system edit paints for us it is given marker colours to paint in.
+  bool marking_ = false;
+  Colour markPaper_ = 0, markInk_ = 0;
   COdMenu menu_;
   winfx::UniqueGdi caret_;
 };

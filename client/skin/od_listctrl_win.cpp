@@ -9,7 +9,7 @@ namespace od {
 COdListCtrl::COdListCtrl() {
   On(WM_NCPAINT, [this](WPARAM wp, LPARAM lp) -> LRESULT {
     const LRESULT r = DefaultProc(WM_NCPAINT, wp, lp);
-    PaintNcBorder(hwnd_);
+    PaintEdges();
     return r;
   });
   // The list's background: its picture when the skin has one, else its colour.
@@ -28,6 +28,31 @@ void COdListCtrl::OnTaken() {
   SendMessageA(hwnd_, LVM_SETBKCOLOR, 0, s.colorBackground);
   if (HWND header = reinterpret_cast<HWND>(SendMessageA(hwnd_, LVM_GETHEADER, 0, 0))) header_.Take(header);
   SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+}
+
+// A sunken frame: the top and left sides in shadow are the skin's pictures (the corner where
+// they meet its own), the lit bottom and right sides the border colour outside the 3D light.
+// Without the pictures, the plain border.
+void COdListCtrl::PaintEdges() {
+  const ListCtrlSkin& s = Skin().listCtrl;
+  const int width = (GetWindowLongA(hwnd_, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) ? 2
+                    : (GetWindowLongA(hwnd_, GWL_STYLE) & WS_BORDER)     ? 1
+                                                                         : 0;
+  if (width == 0) return;
+  if (!ODCtrl::Image(s.topImageId) && !ODCtrl::Image(s.leftImageId) && !ODCtrl::Image(s.topLeftImageId)) {
+    PaintNcBorder(hwnd_);
+    return;
+  }
+  RECT rc;
+  GetWindowRect(hwnd_, &rc);
+  OffsetRect(&rc, -rc.left, -rc.top);
+  HDC dc = GetWindowDC(hwnd_);
+  FrameSolid(dc, rc, Skin().ncMgrWnd.colorBorder, 1);
+  if (width > 1) FrameSolid(dc, RECT{rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1}, s.color3DLight, width - 1);
+  DrawImage(dc, RECT{width, 0, rc.right, width}, s.topImageId, Fit::kStretch);
+  DrawImage(dc, RECT{0, width, width, rc.bottom}, s.leftImageId, Fit::kStretch);
+  DrawImage(dc, RECT{0, 0, width, width}, s.topLeftImageId, Fit::kStretch);
+  ReleaseDC(hwnd_, dc);
 }
 
 bool COdListCtrl::DrawItem(const DRAWITEMSTRUCT& item) {

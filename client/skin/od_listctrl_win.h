@@ -1,6 +1,6 @@
 // The skinned list control, from section "ODListCtrl": a report view (LVS_REPORT with
 // LVS_OWNERDRAWFIXED) whose rows are drawn with the skin's colours and grid, under a skinned
-// header.
+// header, in a sunken frame whose shadowed top and left sides are the skin's pictures.
 #pragma once
 
 #include "od_ctrl_base_win.h"
@@ -16,6 +16,7 @@ class COdListCtrl : public COdCtrlBase {
 
  protected:
   void OnTaken() override;
+  void PaintEdges();
 
  private:
   COdHeader header_;

@@ -20,27 +20,152 @@ ScrollParts LayOutScrollBar(int length, int breadth, int minimum, int maximum, i
   return p;
 }
 
+int ScrollPosAt(const ScrollParts& parts, int length, int minimum, int maximum, int page, int thumbStart) {
+  const int range = std::max(1, maximum - minimum + 1);
+  const int travel = range - std::max(page, 1);
+  const int room = length - 2 * parts.arrow - parts.thumbLength;
+  if (travel <= 0 || room <= 0) return minimum;
+  const int at = std::min(std::max(thumbStart - parts.arrow, 0), room);
+  return minimum + static_cast<int>((static_cast<long long>(at) * travel + room / 2) / room);
+}
+
+namespace {
+constexpr UINT_PTR kRepeatTimer = 0x0D5B;
+constexpr UINT kFirstRepeatMs = 400, kRepeatMs = 80;
+}  // namespace
+
 COdScrollBar::COdScrollBar() {
   PaintWhole();
   for (UINT m : {static_cast<UINT>(SBM_SETPOS), static_cast<UINT>(SBM_SETRANGE), static_cast<UINT>(SBM_SETSCROLLINFO),
-                 static_cast<UINT>(SBM_SETRANGEREDRAW), static_cast<UINT>(WM_LBUTTONDOWN), static_cast<UINT>(WM_LBUTTONUP),
-                 static_cast<UINT>(WM_ENABLE)})
+                 static_cast<UINT>(SBM_SETRANGEREDRAW), static_cast<UINT>(WM_ENABLE)})
     RepaintAfter(m);
+  auto press = [this](WPARAM, LPARAM lp) -> LRESULT {
+    if (Enabled()) Press(lp);
+    return 0;
+  };
+  On(WM_LBUTTONDOWN, press);
+  On(WM_LBUTTONDBLCLK, press);
+  On(WM_LBUTTONUP, [this](WPARAM, LPARAM) -> LRESULT {
+    EndPress();
+    return 0;
+  });
+  On(WM_CAPTURECHANGED, [this](WPARAM, LPARAM lp) -> LRESULT {
+    if (reinterpret_cast<HWND>(lp) != hwnd_) EndPress();
+    return 0;
+  });
+  On(WM_TIMER, [this](WPARAM wp, LPARAM lp) -> LRESULT {
+    if (wp != kRepeatTimer) return DefaultProc(WM_TIMER, wp, lp);
+    SetTimer(hwnd_, kRepeatTimer, kRepeatMs, nullptr);
+    Repeat();
+    return 0;
+  });
+}
+
+COdScrollBar::~COdScrollBar() {
+  if (timer_ && hwnd_) KillTimer(hwnd_, kRepeatTimer);
+}
+
+COdScrollBar::Geometry COdScrollBar::Measure() const {
+  const ScrollContainerSkin& s = Skin().scrollContainer;
+  Geometry g = {};
+  RECT rc;
+  GetClientRect(hwnd_, &rc);
+  g.vertical = (GetWindowLongA(hwnd_, GWL_STYLE) & SBS_VERT) != 0;
+  g.si.cbSize = sizeof g.si;
+  g.si.fMask = SIF_ALL;
+  GetScrollInfo(hwnd_, SB_CTL, &g.si);
+  g.length = g.vertical ? rc.bottom - rc.top : rc.right - rc.left;
+  const int breadth = g.vertical ? rc.right - rc.left : rc.bottom - rc.top;
+  g.parts = LayOutScrollBar(g.length, std::min(breadth, std::max(1, s.scrollSize)), g.si.nMin, g.si.nMax,
+                            static_cast<int>(g.si.nPage), g.si.nPos, s.minSliderSize, Skin().scrollBarEx.fixedSliderSize);
+  return g;
+}
+
+int COdScrollBar::Along(LPARAM lp, bool vertical) const {
+  return vertical ? static_cast<short>(HIWORD(lp)) : static_cast<short>(LOWORD(lp));
+}
+
+void COdScrollBar::Tell(int code, int pos) {
+  HWND parent = GetParent(hwnd_);
+  if (!parent) return;
+  const bool vertical = (GetWindowLongA(hwnd_, GWL_STYLE) & SBS_VERT) != 0;
+  SendMessageA(parent, vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, static_cast<WORD>(pos)),
+               reinterpret_cast<LPARAM>(hwnd_));
+}
+
+// A press on an arrow or the track scrolls and repeats while held; on the slider it starts a drag.
+void COdScrollBar::Press(LPARAM lp) {
+  const Geometry g = Measure();
+  const int at = Along(lp, g.vertical);
+  SetCapture(hwnd_);
+  if (at >= g.parts.thumbStart && at < g.parts.thumbStart + g.parts.thumbLength) {
+    dragging_ = true;
+    grip_ = at - g.parts.thumbStart;
+    dragStart_ = g.parts.thumbStart;
+    dragPos_ = g.si.nPos;
+    Invalidate();
+    return;
+  }
+  repeatCode_ = at < g.parts.arrow                  ? SB_LINEUP
+                : at >= g.length - g.parts.arrow    ? SB_LINEDOWN
+                : at < g.parts.thumbStart           ? SB_PAGEUP
+                                                    : SB_PAGEDOWN;
+  Tell(repeatCode_);
+  timer_ = SetTimer(hwnd_, kRepeatTimer, kFirstRepeatMs, nullptr);
+}
+
+void COdScrollBar::Repeat() {
+  if (repeatCode_ < 0) return;
+  // The track repeats only while the slider has not yet reached the pointer.
+  if (repeatCode_ == SB_PAGEUP || repeatCode_ == SB_PAGEDOWN) {
+    POINT pt;
+    GetCursorPos(&pt);
+    ScreenToClient(hwnd_, &pt);
+    const Geometry g = Measure();
+    const int at = g.vertical ? pt.y : pt.x;
+    if (repeatCode_ == SB_PAGEUP ? at >= g.parts.thumbStart : at < g.parts.thumbStart + g.parts.thumbLength) return;
+  }
+  Tell(repeatCode_);
+}
+
+bool COdScrollBar::OnPointerMove(WPARAM, LPARAM lp) {
+  if (!dragging_) return repeatCode_ >= 0;
+  const Geometry g = Measure();
+  const int room = g.length - 2 * g.parts.arrow - g.parts.thumbLength;
+  const int start = std::min(std::max(Along(lp, g.vertical) - grip_, g.parts.arrow), g.parts.arrow + std::max(room, 0));
+  if (start == dragStart_) return true;
+  dragStart_ = start;
+  dragPos_ = ScrollPosAt(g.parts, g.length, g.si.nMin, g.si.nMax, static_cast<int>(g.si.nPage), start);
+  Invalidate();
+  UpdateWindow(hwnd_);
+  Tell(SB_THUMBTRACK, dragPos_);
+  return true;
+}
+
+void COdScrollBar::EndPress() {
+  const bool was = dragging_ || repeatCode_ >= 0;
+  if (timer_) KillTimer(hwnd_, kRepeatTimer);
+  timer_ = 0;
+  repeatCode_ = -1;
+  if (dragging_) {
+    dragging_ = false;
+    Tell(SB_THUMBPOSITION, dragPos_);
+  }
+  if (GetCapture() == hwnd_) ReleaseCapture();
+  if (was) {
+    Tell(SB_ENDSCROLL);
+    Invalidate();
+  }
 }
 
 void COdScrollBar::Paint(HDC dc, const RECT& rc) {
   const ScrollContainerSkin& s = Skin().scrollContainer;
   const ButtonSkin& b = Skin().button;
-  const bool vertical = (GetWindowLongA(hwnd_, GWL_STYLE) & SBS_VERT) != 0;
-  SCROLLINFO si = {};
-  si.cbSize = sizeof si;
-  si.fMask = SIF_ALL;
-  GetScrollInfo(hwnd_, SB_CTL, &si);
-  const int length = vertical ? rc.bottom - rc.top : rc.right - rc.left;
-  const int breadth = vertical ? rc.right - rc.left : rc.bottom - rc.top;
-  const ScrollParts parts = LayOutScrollBar(length, std::min(breadth, std::max(1, s.scrollSize)), si.nMin, si.nMax,
-                                            static_cast<int>(si.nPage), si.nPos, s.minSliderSize,
-                                            Skin().scrollBarEx.fixedSliderSize);
+  const Geometry g = Measure();
+  const bool vertical = g.vertical;
+  const int length = g.length;
+  ScrollParts parts = g.parts;
+  if (dragging_) parts.thumbStart = dragStart_;  // where the pointer holds it
   auto along = [&](int from, int to) {
     return vertical ? RECT{rc.left, rc.top + from, rc.right, rc.top + to} : RECT{rc.left + from, rc.top, rc.left + to, rc.bottom};
   };

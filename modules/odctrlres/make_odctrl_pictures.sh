@@ -23,6 +23,18 @@ frame "$tmp/b2.png" '#1E6B42' '#3C9A66' '#B8892F'
 frame "$tmp/b3.png" '#8A9A90' '#65726A' '#9C9C9C'
 convert "$tmp"/b0.png "$tmp"/b1.png "$tmp"/b2.png "$tmp"/b3.png +append -type TrueColor PNG24:"$out/button.png"
 
+# The transparent push button for buttons that sit on pictures: a gold outline only, its
+# inside magenta so that what lies under it shows; four frames of 72 x 24: PNG.
+ghost() {  # out rim width
+  convert -size 72x24 xc:"$key" +antialias -fill none -stroke "$2" -strokewidth "$3" \
+    -draw 'roundrectangle 1,1 70,22 8,8' "$1"
+}
+ghost "$tmp/g0.png" '#D8B34A' 1
+ghost "$tmp/g1.png" '#F6D77A' 2
+ghost "$tmp/g2.png" '#B8892F' 2
+ghost "$tmp/g3.png" '#8C8C8C' 1
+convert "$tmp"/g0.png "$tmp"/g1.png "$tmp"/g2.png "$tmp"/g3.png +append -type TrueColor PNG24:"$out/trans_button.png"
+
 # Check and radio marks, 14 x 14: GIF.
 convert -size 14x14 xc:"$key" +antialias -fill '#F6EFDB' -stroke '#D8B34A' -draw 'roundrectangle 0,0 13,13 3,3' "$out/check_off.gif"
 convert -size 14x14 xc:"$key" +antialias -fill '#F6EFDB' -stroke '#D8B34A' -draw 'roundrectangle 0,0 13,13 3,3' \
@@ -86,6 +98,12 @@ arrow flip_down_in.gif '#3C9A66' 'polygon 3,5 12,5 7,11'
 convert -size 8x22 gradient:'#4FB07C'-'#1E5B3A' -fill '#D8B34A' -draw 'rectangle 0,21 7,21' -type TrueColor BMP3:"$out/header.bmp"
 convert -size 4x22 gradient:'#0E2A1A'-'#1E5B3A' -rotate 90 -resize 4x22! -type TrueColor PNG24:"$out/header_shadow.png"
 
+# The list control's sunken edges, the sides in shadow: top (16 x 2), left (2 x 16) and the
+# corner where they meet (2 x 2), a gold rim outside a dark jade shadow: PNG.
+convert -size 16x2 xc:'#0E2A1A' -fill '#D8B34A' -draw 'rectangle 0,0 15,0' -type TrueColor PNG24:"$out/list_top.png"
+convert -size 2x16 xc:'#0E2A1A' -fill '#D8B34A' -draw 'rectangle 0,0 0,15' -type TrueColor PNG24:"$out/list_left.png"
+convert -size 2x2 xc:'#D8B34A' -fill '#0E2A1A' -draw 'point 1,1' -type TrueColor PNG24:"$out/list_corner.png"
+
 # Combo drop buttons (PNG), scroll bar parts: button, track, slider, 16 x 16 each (GIF).
 convert -size 20x20 gradient:'#4FB07C'-'#1E5B3A' -stroke '#D8B34A' -fill none -draw 'rectangle 0,0 19,19' \
   -stroke none -fill white -draw 'polygon 5,8 15,8 10,13' -type TrueColor PNG24:"$out/drop_out.png"
@@ -100,6 +118,9 @@ convert \( -size 16x16 gradient:'#4FB07C'-'#1E5B3A' -stroke '#D8B34A' -fill none
 convert -size 16x16 xc:"$key" +antialias -fill '#D8B34A' -draw 'roundrectangle 3,7 12,14 1,1' \
   -fill none -stroke '#D8B34A' -strokewidth 2 -draw 'arc 4,1 11,11 180,360' "$out/password.gif"
 convert -size 200x24 gradient:'#1E5B3A'-'#0E2A1A' -rotate 90 -resize 200x24! -quality 92 "$out/static_bk.jpg"
+# The edit background: cream paper lighter at the top, a gold hairline at the foot (JPEG).
+convert -size 160x22 gradient:'#FFFCF2'-'#EADCB6' -fill '#D8B34A' -draw 'rectangle 0,21 159,21' \
+  -quality 95 "$out/edit_bk.jpg"
 
 # The hand cursor for pointing at texts: 32 x 32, hot spot at the finger tip (6, 0).
 convert -size 32x32 xc:none -fill '#F6D77A' -stroke black -strokewidth 1 \

@@ -117,7 +117,9 @@ struct Gallery {
 
     // Edits: text, password with its picture, disabled.
     y += 40;
-    Take<od::COdEdit>(Child("EDIT", "玩家昵称", ES_AUTOHSCROLL, x0, y, 160, 22, WS_EX_CLIENTEDGE));
+    // The first shows part of its text selected (in the skin's selection colours).
+    auto* named = Take<od::COdEdit>(Child("EDIT", "Tessaro 玩家", ES_AUTOHSCROLL | ES_NOHIDESEL, x0, y, 160, 22, WS_EX_CLIENTEDGE));
+    SendMessageA(named->Handle(), EM_SETSEL, 0, 7);
     Take<od::COdEdit>(Child("EDIT", "secret", ES_PASSWORD | ES_AUTOHSCROLL, x0 + 170, y, 160, 22, WS_EX_CLIENTEDGE));
     auto* off = Take<od::COdEdit>(Child("EDIT", "不可编辑", ES_AUTOHSCROLL, x0 + 340, y, 120, 22, WS_EX_CLIENTEDGE));
     EnableWindow(off->Handle(), FALSE);
@@ -211,6 +213,12 @@ struct Gallery {
     Take<od::COdTabCtrl>(tab);
     Take<MenuSample>(Child("STATIC", "", 0, x0 + 320, y, 140, 4 * od::COdMenu::kItemHeight + od::COdMenu::kSeparatorHeight + 4));
     push[0]->SetTip(&tip, "开始新的一局");
+    // Buttons that sit on a picture: the skin's transparent pictures.
+    auto* ghost = Take<od::COdButton>(Child("BUTTON", "透明按钮", BS_PUSHBUTTON, x0 + 480, y + 10, 96, 26, WS_EX_TRANSPARENT));
+    (void)ghost;
+    auto* ghostCheck =
+        Take<od::COdButton>(Child("BUTTON", "透明复选框", BS_AUTOCHECKBOX, x0 + 480, y + 46, 110, 18, WS_EX_TRANSPARENT));
+    SendMessageA(ghostCheck->Handle(), BM_SETCHECK, BST_CHECKED, 0);
 
     ShowWindow(frame.Handle(), SW_SHOW);
     UpdateWindow(frame.Handle());

@@ -22,6 +22,15 @@ def pixel(shot, x, y):
     return tuple(int(v) for v in out.split(","))
 
 
+def count(shot, x, y, w, h, rgb, fuzz=6):
+    """How many pixels of the area are within fuzz percent of the colour."""
+    out = subprocess.run(["convert", shot, "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage", "-fuzz", "%d%%" % fuzz,
+                          "-fill", "black", "+opaque", "rgb(%d,%d,%d)" % rgb, "-fill", "white", "-opaque",
+                          "rgb(%d,%d,%d)" % rgb, "-format", "%[fx:round(mean*w*h)]", "info:"],
+                         check=True, capture_output=True, text=True).stdout
+    return int(out)
+
+
 def near(a, b, tolerance):
     return all(abs(x - y) <= tolerance for x, y in zip(a, b))
 
@@ -73,6 +82,21 @@ class GalleryTest(unittest.TestCase):
         greens = [int(line.split("(")[1].split(",")[1]) for line in column]
         self.assertEqual(90, len(greens))
         self.assertTrue(all(g > 80 for g in greens), greens)
+        # The first edit's selected word in the skin's selection colour, its text on the paper
+        # picture (lighter at the top), not on a plain colour.
+        self.assertGreater(count(shot, x + 18, y + 84, 60, 18, (60, 154, 102)), 80)
+        top, low = at(166, 85), at(166, 99)
+        self.assertGreater(top[2], low[2] + 10, (top, low))
+        # The transparent button: a gold outline with the dialog's cloth showing inside it.
+        r, g, b = at(496 + 12, 300 + 13)
+        self.assertTrue(g > r + 15 and g < 110, (r, g, b))
+        r, g, b = at(496 + 48, 300 + 1)
+        self.assertTrue(r > 150 and g > 120 and b < 120, (r, g, b))
+        # The list control's sunken frame: the top and left sides are the skin's pictures, a
+        # gold rim outside a dark shadow.
+        self.assertTrue(near(at(276, 150), (0xD8, 0xB3, 0x4A), 12), at(276, 150))
+        self.assertTrue(near(at(276, 151), (0x0E, 0x2A, 0x1A), 12), at(276, 151))
+        self.assertTrue(near(at(177, 210), (0x0E, 0x2A, 0x1A), 12), at(177, 210))
         # The list box's first item before the change: cream.
         self.assertTrue(near(at(140, 162), (246, 239, 219), 10), at(140, 162))
 

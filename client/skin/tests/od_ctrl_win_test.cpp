@@ -9,6 +9,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "about_dlg_win.h"
 #include "app_win.h"
@@ -17,8 +19,10 @@
 #include "od_button_win.h"
 #include "od_ctrl_win.h"
 #include "od_draw_win.h"
+#include "od_edit_win.h"
 #include "od_frame_win.h"
 #include "od_progress_win.h"
+#include "od_scrollbar_win.h"
 
 CLogFile g_logFile("od_ctrl_win_test.log");
 
@@ -247,6 +251,33 @@ class Shown {
     progress.Take(p);
     Pump();
   }
+  // One more child of the frame, at client coordinates.
+  HWND Child(const char* cls, const char* text, DWORD style, DWORD exStyle, int x, int y, int w, int h) {
+    static int id = 100;
+    HWND hwnd = CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, frame.Handle(),
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), nullptr, nullptr);
+    SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    return hwnd;
+  }
+  // How many pixels of a control's client area the screen shows near `colour`.
+  static int CountOnScreen(HWND hwnd, COLORREF colour, int tolerance = 12, RECT area = RECT{0, 0, 0, 0}) {
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    if (area.right > area.left) IntersectRect(&rc, &rc, &area);
+    POINT at = {0, 0};
+    ClientToScreen(hwnd, &at);
+    Canvas copy(rc.right, rc.bottom);
+    HDC screen = GetDC(nullptr);
+    BitBlt(copy.Dc(), rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, screen, at.x + rc.left, at.y + rc.top,
+           SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    int n = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+      for (int x = rc.left; x < rc.right; ++x) n += Near(copy.At(x, y), colour, tolerance) ? 1 : 0;
+    return n;
+  }
   static void Pump() {
     for (int i = 0; i < 10; ++i) {
       MSG msg;
@@ -326,6 +357,103 @@ TEST_F(OdCtrlTest, ASkinnedButtonDrawsItsPictureFrameForItsState) {
   EXPECT_TRUE(std::abs(GetRValue(disabled) - GetGValue(disabled)) < 40) << std::hex << disabled;  // grey
 }
 
+
+// The system edit lays its text out; the skin colours what it drew: the selection in the
+// skin's selection colours (none of the system's highlight left), the text over the skin's
+// background picture (cream paper, lighter at the top) instead of the plain colour.
+TEST_F(OdCtrlTest, AnEditShowsTheSkinsSelectionColoursAndBackgroundPicture) {
+  const std::string dir = MakeSkin("edit", "[ODEdit]\r\nSelBkgndColor=#0#0#255\r\nSelTextColor=#255#255#0\r\n"
+                                           "BkgndColor=#255#255#255\r\nBkMode=1\r\nBkImg=185\r\nBorderWidth=0\r\n"
+                                           "PwdChar=#\r\nUsePwdImg=1\r\nPwdImg=180\r\n");
+  ASSERT_EQ(1, ODCtrl::Start((dir + "skin.ini").c_str(), 1));
+  Shown shown;
+  COdEdit edit;
+  ASSERT_TRUE(edit.Take(shown.Child("EDIT", "Tessaro abcdef", ES_AUTOHSCROLL | ES_NOHIDESEL, 0, 20, 10, 200, 24)));
+  SendMessageA(edit.Handle(), EM_SETSEL, 0, 7);
+  EXPECT_GT(Shown::CountOnScreen(edit.Handle(), RGB(0, 0, 255)), 60);
+  EXPECT_GT(Shown::CountOnScreen(edit.Handle(), RGB(255, 255, 0), 40), 10);  // the selected letters
+  EXPECT_EQ(0, Shown::CountOnScreen(edit.Handle(), GetSysColor(COLOR_HIGHLIGHT), 6));
+  const COLORREF top = Shown::ScreenPixel(edit.Handle(), 190, 1), middle = Shown::ScreenPixel(edit.Handle(), 190, 14);
+  EXPECT_GT(GetBValue(top), GetBValue(middle) + 12) << std::hex << top << " " << middle;
+  EXPECT_LT(GetBValue(middle), 235) << std::hex << middle;  // not the plain white
+  // No selection: nothing of the selection colour.
+  SendMessageA(edit.Handle(), EM_SETSEL, 3, 3);
+  EXPECT_EQ(0, Shown::CountOnScreen(edit.Handle(), RGB(0, 0, 255)));
+  // A password box: the skin's character, and its padlock picture (gold) at the right end.
+  COdEdit password;
+  ASSERT_TRUE(password.Take(shown.Child("EDIT", "secret", ES_PASSWORD | ES_AUTOHSCROLL, 0, 20, 40, 200, 24)));
+  EXPECT_EQ('#', static_cast<char>(SendMessageA(password.Handle(), EM_GETPASSWORDCHAR, 0, 0)));
+  EXPECT_GT(Shown::CountOnScreen(password.Handle(), RGB(0xD8, 0xB3, 0x4A), 30, RECT{180, 2, 200, 20}), 12);
+}
+
+// A button that sits on a picture (WS_EX_TRANSPARENT) takes the transparent picture, a gold
+// outline that lets the frame's colour through; with DefaultMakeIrregular every push button
+// takes the shape of its picture: corners out, the inside of an outline in.
+TEST_F(OdCtrlTest, TransparentButtonsTakeTheirPicturesAndIrregularOnesTheirShape) {
+  const std::string dir = MakeSkin("trans", "[ODButton]\r\nImageBtnOut=101\r\nTransBtnOut=106\r\n"
+                                            "DefaultMakeIrregular=1\r\n[ODDialog]\r\nClientBkImg=0\r\n"
+                                            "ClientStartColor=#10#20#30\r\nClientEndColor=#10#20#30\r\n");
+  ASSERT_EQ(1, ODCtrl::Start((dir + "skin.ini").c_str(), 1));
+  Shown shown;
+  COdButton ghost;
+  ASSERT_TRUE(ghost.Take(shown.Child("BUTTON", "", BS_PUSHBUTTON, WS_EX_TRANSPARENT, 140, 50, 100, 30)));
+  EXPECT_TRUE(Near(RGB(10, 20, 30), Shown::ScreenPixel(ghost.Handle(), 20, 15), 8))
+      << std::hex << Shown::ScreenPixel(ghost.Handle(), 20, 15);
+  EXPECT_TRUE(Near(RGB(0xD8, 0xB3, 0x4A), Shown::ScreenPixel(ghost.Handle(), 50, 1), 40))
+      << std::hex << Shown::ScreenPixel(ghost.Handle(), 50, 1);
+  const COLORREF face = Shown::ScreenPixel(shown.button.Handle(), 20, 15);
+  EXPECT_GT(GetGValue(face), GetRValue(face) + 30) << std::hex << face;  // the ordinary one: jade
+  for (COdButton* b : {&shown.button, &ghost}) {
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(ERROR, GetWindowRgn(b->Handle(), shape));
+    EXPECT_FALSE(PtInRegion(shape, 0, 0));
+    EXPECT_TRUE(PtInRegion(shape, 50, 15));
+    EXPECT_TRUE(PtInRegion(shape, 4, 15));
+    DeleteObject(shape);
+  }
+}
+
+// The slider follows the pointer in the skin's picture while it is dragged, and the parent
+// is told as by any scroll bar; the arrows scroll by lines.
+TEST_F(OdCtrlTest, TheSliderIsDrawnByTheSkinWhileDragged) {
+  ASSERT_EQ(1, ODCtrl::Start((kShareSkinDir + "rxTessaroMobile_skn.ini").c_str(), 1));
+  Shown shown;
+  std::vector<std::pair<int, int>> told;
+  COdScrollBar bar;
+  shown.frame.On(WM_HSCROLL, [&](WPARAM wp, LPARAM lp) -> LRESULT {
+    told.emplace_back(LOWORD(wp), HIWORD(wp));
+    if (LOWORD(wp) == SB_THUMBPOSITION) SetScrollPos(reinterpret_cast<HWND>(lp), SB_CTL, HIWORD(wp), TRUE);
+    return 0;
+  });
+  ASSERT_TRUE(bar.Take(shown.Child("SCROLLBAR", "", SBS_HORZ, 0, 20, 130, 240, 16)));
+  SCROLLINFO si = {sizeof si, SIF_ALL, 0, 99, 20, 0, 0};
+  SetScrollInfo(bar.Handle(), SB_CTL, &si, TRUE);
+  // 16-pixel arrows, a slider of 208 * 20 / 100 = 41 pixels at 16.
+  auto slider = [](COLORREF c) { return GetRValue(c) > 150 && GetGValue(c) > 110 && GetBValue(c) < 150; };
+  ASSERT_TRUE(slider(Shown::ScreenPixel(bar.Handle(), 36, 8))) << std::hex << Shown::ScreenPixel(bar.Handle(), 36, 8);
+  SendMessageA(bar.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(36, 8));
+  EXPECT_TRUE(bar.Dragging());
+  SendMessageA(bar.Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(116, 8));
+  Shown::Pump();
+  EXPECT_TRUE(slider(Shown::ScreenPixel(bar.Handle(), 116, 8))) << std::hex << Shown::ScreenPixel(bar.Handle(), 116, 8);
+  EXPECT_FALSE(slider(Shown::ScreenPixel(bar.Handle(), 36, 8))) << std::hex << Shown::ScreenPixel(bar.Handle(), 36, 8);
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(std::make_pair(static_cast<int>(SB_THUMBTRACK), 38), told.back());  // 80 of 167 pixels of 79 steps
+  EXPECT_EQ(0, GetScrollPos(bar.Handle(), SB_CTL));  // only the parent moves it
+  SendMessageA(bar.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(116, 8));
+  EXPECT_FALSE(bar.Dragging());
+  ASSERT_GE(told.size(), 3u);
+  EXPECT_EQ(std::make_pair(static_cast<int>(SB_THUMBPOSITION), 38), told[told.size() - 2]);
+  EXPECT_EQ(SB_ENDSCROLL, told.back().first);
+  EXPECT_EQ(38, GetScrollPos(bar.Handle(), SB_CTL));
+  EXPECT_TRUE(slider(Shown::ScreenPixel(bar.Handle(), 116, 8)));
+  told.clear();
+  SendMessageA(bar.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(232, 8));
+  SendMessageA(bar.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(232, 8));
+  ASSERT_EQ(2u, told.size());
+  EXPECT_EQ(SB_LINEDOWN, told[0].first);
+  EXPECT_EQ(SB_ENDSCROLL, told[1].first);
+}
 
 // The about box's two texts are the library's static fields once it has started: the skin's
 // border and background around them on the screen; without the library they stay texts on
