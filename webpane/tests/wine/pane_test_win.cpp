@@ -1,9 +1,30 @@
 // The pane end to end under Wine: real Chromium, pages from the test driver's loopback server.
 // The cases run in order on one engine and one growing set of browsers.
+#include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "engine/browser_win.h"
+#include "engine/engine_win.h"
 #include "pane_fixture_win.h"
+
+// Chromium's PNG screenshots, read by stb_image (this test's own copy, with PNG).
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 using namespace pane_test;
 
@@ -62,6 +83,60 @@ TEST_F(PaneTest, PageIsPaintedAndItsTitleBecomesTheWindowText) {
     for (int x = 4; x < 200; ++x)
       if (Near(shot.Pixel(x, y), 0, 0, 0, 90)) ++dark;
   EXPECT_GT(dark, 20);
+}
+
+// Chromium's own screenshot of the pane's page (PNG, lossless), as 0xRRGGBB pixels.
+std::vector<uint32_t> ChromiumScreenshot(int* width, int* height) {
+  auto* browser = static_cast<BrowserImpl*>(SimpleHandler::GetInstance()->FirstBrowser().get());
+  std::string png;
+  std::atomic<bool> done{false};
+  Engine::Get()->PostTask([&] {
+    Engine::Get()->Call("Page.captureScreenshot", {{"format", "png"}}, browser->session_id(),
+                        [&](const Json& result, const std::string&) {
+                          std::string data;
+                          if (Base64Decode(result.value("data", std::string()), &data)) png = data;
+                          done = true;
+                        });
+  });
+  std::vector<uint32_t> out;
+  if (!WaitFor([&] { return done.load(); }) || png.empty()) return out;
+  int channels = 0;
+  unsigned char* rgb = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
+                                             static_cast<int>(png.size()), width, height, &channels, 3);
+  if (!rgb) return out;
+  for (int i = 0; i < *width * *height; ++i)
+    out.push_back(uint32_t(rgb[i * 3]) << 16 | uint32_t(rgb[i * 3 + 1]) << 8 | rgb[i * 3 + 2]);
+  stbi_image_free(rgb);
+  return out;
+}
+
+TEST_F(PaneTest, ThePaneShowsChromiumsOwnPictureOfThePage) {
+  // The painted window against Chromium's lossless screenshot: only the screencast's JPEG
+  // (quality 85) may differ, a little on average and a lot only at a few sharp edges (the
+  // text). A shifted, scaled, stale or colour-swapped picture fails.
+  HWND w = PaneWindow();
+  ASSERT_TRUE(WaitFor([&] { return Near(Screenshot(w).Pixel(400, 300), 255, 128, 0); }));
+  Pump(300);  // the last frame of the page is in
+  int width = 0, height = 0;
+  const std::vector<uint32_t> chromium = ChromiumScreenshot(&width, &height);
+  ASSERT_FALSE(chromium.empty());
+  const Screenshot shot(w);
+  ASSERT_EQ(width, shot.width());
+  ASSERT_EQ(height, shot.height());
+  long long total = 0;
+  int off = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint32_t a = shot.Pixel(x, y), b = chromium[y * width + x];
+      for (int s = 0; s < 24; s += 8) {
+        const int d = std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF));
+        total += d;
+        if (d > 48) ++off;
+      }
+    }
+  const double mean = static_cast<double>(total) / (3.0 * width * height);
+  EXPECT_LT(mean, 2.0);
+  EXPECT_LT(off, width * height / 200) << "channel values more than 48 off";
 }
 
 TEST_F(PaneTest, MoveWindowUsesOnlyTheSizeAndPutsThePaneAtTheOrigin) {
