@@ -4,6 +4,10 @@
 #include <cstring>
 #include <mutex>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The blocks of the decode running now (decodes take turns): stb's allocations go there.
@@ -155,15 +159,26 @@ bool JpegDecoder::Decode(const std::string& jpeg, FrameBitmap* out, std::string*
   out->height = h;
   const size_t n = static_cast<size_t>(w) * h;
   out->bgra.resize(n * 4);  // same size as last time: no allocation
-  // R and B trade places; a JPEG has no alpha, stb writes 0xFF there. One pass over whole (little-endian)
-  // words, which the compiler turns into vector code.
-  const uint8_t* s = rgba;
-  uint8_t* d = out->bgra.data();
-  for (size_t i = 0; i < n; ++i, s += 4, d += 4) {
-    uint32_t v;
-    std::memcpy(&v, s, 4);
-    v = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
-    std::memcpy(d, &v, 4);
+  // R and B trade places; a JPEG has no alpha, stb writes 0xFF there.
+  const uint8_t* src = rgba;
+  uint8_t* dst = out->bgra.data();
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time: the one pass over the whole picture besides stb's own.
+  const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+  const __m128i low = _mm_set1_epi32(0xFF);
+  for (; i + 4 <= n; i += 4, src += 16, dst += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i r = _mm_slli_epi32(_mm_and_si128(v, low), 16);
+    const __m128i b = _mm_and_si128(_mm_srli_epi32(v, 16), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_or_si128(_mm_and_si128(v, keep), _mm_or_si128(r, b)));
+  }
+#endif
+  for (; i < n; ++i, src += 4, dst += 4) {
+    dst[0] = src[2];
+    dst[1] = src[1];
+    dst[2] = src[0];
+    dst[3] = src[3];
   }
   stbi_image_free(rgba);
   g_blocks = nullptr;

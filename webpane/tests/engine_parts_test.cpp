@@ -102,12 +102,17 @@ TEST(FrameDecode, JpegBecomesTopDownBgra) {
   const uint8_t* storage = frame.bgra.data();
   ASSERT_TRUE(decoder.Decode(jpeg, &frame, &error)) << error;
   EXPECT_EQ(frame.bgra.data(), storage);
-  // Frames of another size in between (the decoder keeps its blocks by size) change nothing.
+  // Frames of another size in between (the decoder keeps its blocks by size) change nothing;
+  // a pixel count that is no multiple of four is converted to its last pixel.
+  std::vector<unsigned char> orange;
+  for (int i = 0; i < 15 * 7; ++i) orange.insert(orange.end(), {255, 128, 0});
   std::string small;
-  ASSERT_TRUE(stbi_write_jpg_to_func(&AppendBytes, &small, 16, 8, 3, rgb.data(), 90));
+  ASSERT_TRUE(stbi_write_jpg_to_func(&AppendBytes, &small, 15, 7, 3, orange.data(), 90));
   ASSERT_TRUE(decoder.Decode(small, &frame, &error)) << error;
-  EXPECT_EQ(frame.width, 16);
-  EXPECT_EQ(frame.bgra.size(), 16u * 8 * 4);
+  EXPECT_EQ(frame.width, 15);
+  ASSERT_EQ(frame.bgra.size(), 15u * 7 * 4);
+  const uint8_t* last = &frame.bgra[(15 * 7 - 1) * 4];
+  EXPECT_TRUE(near(last[2], 255) && near(last[1], 128) && near(last[0], 0) && last[3] == 0xFF);
   ASSERT_TRUE(decoder.Decode(jpeg, &frame, &error)) << error;
   EXPECT_TRUE(near(frame.bgra[(20 * w + 50) * 4 + 0], 105) && near(frame.bgra[(5 * w + 5) * 4 + 2], 255));
 
