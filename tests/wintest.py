@@ -39,10 +39,11 @@ def stand_in_browser(work, env):
 class Started:
     """A Windows program running in the background; its output collects in a file."""
 
-    def __init__(self, args, cwd=None):
+    def __init__(self, args, cwd=None, env=None):
         self.out = tempfile.TemporaryFile()
         self.proc = subprocess.Popen([WINE_RUN] + list(args), cwd=cwd, stdin=subprocess.DEVNULL,
-                                     stdout=self.out, stderr=subprocess.DEVNULL)
+                                     stdout=self.out, stderr=subprocess.DEVNULL,
+                                     env=dict(os.environ, **env) if env else None)
 
     def poll(self):
         return self.proc.poll()
@@ -73,8 +74,9 @@ class Started:
         self.proc.wait()
 
 
-def start(args, cwd=None):
-    return Started(args, cwd)
+def start(args, cwd=None, env=None):
+    """env: variables added to this process's environment for the program."""
+    return Started(args, cwd, env)
 
 
 class Result:

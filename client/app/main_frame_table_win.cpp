@@ -26,6 +26,7 @@ void CMainFrame::InstallSocketHooks() {
   // No server-drop hook: the socket's own reaction stays.
   hooks.userOffline = hooks.userReturned = hooks.trusteeChanged = hooks.userQuit = hooks.unrecognised =
       &CMainFrame::OnServerMessage;
+  hooks.finalScores = &CMainFrame::OnFinalScores;
   theApp.socket.SetHooks(this, hooks);
   theApp.socket.SetStatusSink(&LogStatusLine, nullptr);
 }
@@ -66,10 +67,9 @@ void CMainFrame::OnPointsMessage(const Message& m) {
 }
 
 void CMainFrame::UpdatePointsDisplay(const std::string& name, int32_t points) {
-  const char* title = chat::TitleForPoints(points);
-  // The points and titles live in the chat pane's player list; without the pane there is
-  // nothing to update.
-  TLOG("points of [%s]: %d (%s); no chat pane to show them", name.c_str(), points, title);
+  // The points and titles live in the chat pane's player list.
+  TLOG("points of [%s]: %d (%s)", name.c_str(), points, chat::TitleForPoints(points));
+  chatPane.ShowPoints(name, points, theApp.playerCount);
 }
 
 bool CMainFrame::ConfirmExit() {
@@ -119,7 +119,14 @@ void CMainFrame::OnCloseRequest() {
 }
 
 void CMainFrame::LeaveWhenReady() {
-  // The chat pane would be asked whether it may close; without one the answer is yes.
+  // The table is left; the chat pane decides when the window may go. While it says no, ask
+  // again a little later: the window stays responsive and the queue is not flooded.
+  if (!chatPane.MayClose()) {
+    if (!leaveHeldBack_) LogFormat(&g_logFile, "%s(%d), leaving: the chat pane holds the window back", kSource, __LINE__);
+    leaveHeldBack_ = true;
+    SetTimer(hwnd_, kLeaveRetryTimer, kLeaveRetryMs, nullptr);
+    return;
+  }
   LogFormat(&g_logFile, "%s(%d), leaving the table: the client ends", kSource, __LINE__);
   DestroyWindow();
   TerminateProcess(GetCurrentProcess(), 0);

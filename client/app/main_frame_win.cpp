@@ -10,6 +10,7 @@
 #include "frame_geometry.h"
 #include "launch_info.h"
 #include "log_file.h"
+#include "qv_ad_ctrl_win.h"
 #include "resource_library_win.h"
 #include "snapshot_command_win.h"
 #include "tessaro_app_win.h"
@@ -53,12 +54,35 @@ void CMainFrame::InstallHandlers() {
   On(WM_NCHITTEST, [this](WPARAM wp, LPARAM lp) { return OnNcHitTest(wp, lp); });
   On(WM_SYSCOMMAND, [this](WPARAM wp, LPARAM lp) { return OnSysCommand(wp, lp); });
   On(WM_COMMAND, [this](WPARAM wp, LPARAM lp) { return OnCommand(wp, lp); });
-  On(WM_TIMER, [this](WPARAM wp, LPARAM lp) {
+  On(WM_TIMER, [this](WPARAM wp, LPARAM lp) -> LRESULT {
     if (wp == kKeepAliveTimer && theApp.socket.IsConnected()) SendEmptyMessage(theApp.socket, 0x201);
+    if (wp == kLeaveRetryTimer) {
+      KillTimer(hwnd_, kLeaveRetryTimer);
+      LeaveWhenReady();
+      return 0;
+    }
     return DefaultProc(WM_TIMER, wp, lp);
+  });
+  On(WM_SIZE, [this](WPARAM wp, LPARAM lp) {
+    const LRESULT r = DefaultProc(WM_SIZE, wp, lp);
+    if (chatPane.Handle()) {
+      InvalidateChatPane();
+      InvalidateRect(hwnd_, nullptr, TRUE);
+    }
+    return r;
+  });
+  On(WM_ACTIVATEAPP, [this](WPARAM wp, LPARAM lp) {
+    const LRESULT r = DefaultProc(WM_ACTIVATEAPP, wp, lp);
+    InvalidateChatPane();
+    return r;
+  });
+  On(WM_SETFOCUS, [this](WPARAM wp, LPARAM lp) {
+    InvalidateChatPane();
+    return DefaultProc(WM_SETFOCUS, wp, lp);
   });
   On(WM_DESTROY, [this](WPARAM wp, LPARAM lp) {
     KillTimer(hwnd_, kKeepAliveTimer);
+    KillTimer(hwnd_, kLeaveRetryTimer);
     return DefaultProc(WM_DESTROY, wp, lp);
   });
   On(WM_CLOSE, [this](WPARAM, LPARAM) -> LRESULT {
@@ -86,9 +110,9 @@ LRESULT CMainFrame::OnCreate() {
   SetButtonPictures();
 
   CreateGameWindow();
-
-  TLOG("【CMainFrame::OnCreate】the chat pane is not part of this build: none created");
-  TLOG("【CMainFrame::OnCreate】the advertisement control is not part of this build: none created");
+  // Without its chat pane the table is not playable: no frame.
+  if (!CreateChatPane()) return -1;
+  CreateAdControl();
 
   Layout();
   SetIconAndMenu();
@@ -149,8 +173,8 @@ void CMainFrame::Layout() {
     // Above the game window where a larger frame makes them reach into it.
     SetWindowPos(mainButtons[i].Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
-  // The chat pane (scaled rcChatDlg) and the advertisement control (scaled rcNewAd) take
-  // their places here once they are part of the program.
+  if (chatPane.Handle()) MoveTo(chatPane.Handle(), f.chatPane, TRUE);
+  if (adCtrl && adCtrl->Handle()) MoveTo(adCtrl->Handle(), f.advert, TRUE);
 }
 
 void CMainFrame::ApplyShape() {
@@ -232,5 +256,6 @@ void CMainFrame::OnSizeToggle() {
   SetButtonPictures();
   Layout();
   theApp.theme.SelectBackground();
+  InvalidateChatPane();
   InvalidateRect(hwnd_, nullptr, TRUE);
 }

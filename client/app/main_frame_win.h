@@ -8,11 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "chat_ex_win.h"
 #include "image_button_win.h"
 #include "msg_header.h"
 #include "wnd_win.h"
 
 class CFlashGameWnd;
+class CQVAdCtrl;
 
 class CMainFrame : public winfx::Wnd {
  public:
@@ -20,6 +22,10 @@ class CMainFrame : public winfx::Wnd {
   enum : int { kSnapshot = 172, kSizeToggle = 173, kMinimise = 174, kClose = 175 };
   static constexpr UINT kLeaveWhenReady = WM_APP + 300;  // 0x812C
   static constexpr UINT_PTR kKeepAliveTimer = 2;
+  // While the chat pane holds leaving back, the question is asked again on this timer.
+  static constexpr UINT_PTR kLeaveRetryTimer = 3;
+  static constexpr UINT kLeaveRetryMs = 200;
+  static constexpr int kChatPaneId = 29741, kAdCtrlId = 111;
 
   CMainFrame();
 
@@ -31,6 +37,10 @@ class CMainFrame : public winfx::Wnd {
   CImageButton mainButtons[4];
   // Lives until the process ends, as the browser engine does.
   CFlashGameWnd* gameWnd = nullptr;
+  // A child of the game window: the players, their points and the chat.
+  CQVChatEx chatPane;
+  // A child of the game window; null when the control could not be created (the area stays empty).
+  CQVAdCtrl* adCtrl = nullptr;
   HACCEL accelTable = nullptr;
 
  private:
@@ -43,6 +53,9 @@ class CMainFrame : public winfx::Wnd {
   void OnSizeToggle();
   void SetButtonPictures();
   void CreateGameWindow();
+  bool CreateChatPane();
+  void CreateAdControl();
+  void InvalidateChatPane();
   void SetIconAndMenu();
   void InstallHandlers();
   void InstallSocketHooks();
@@ -52,6 +65,7 @@ class CMainFrame : public winfx::Wnd {
   void OnServerMessage(const Message& m);
   void OnPointsMessage(const Message& m);
   void UpdatePointsDisplay(const std::string& name, int32_t points);
+  void OnFinalScores(const Message& m);
 
   // Closing and leaving.
   void OnCloseRequest();
@@ -60,4 +74,5 @@ class CMainFrame : public winfx::Wnd {
   void LeaveWhenReady();
 
   bool confirming_ = false;  // the exit confirmation is open
+  bool leaveHeldBack_ = false;  // the chat pane said no to leaving at least once
 };

@@ -48,3 +48,5 @@ void CTableSocket::OnUserReturned(const Message& m) {
 void CTableSocket::OnTrusteeChanged(const Message& m) { Call(hooks_.trusteeChanged, m); }
 
 void CTableSocket::OnUserQuit(const Message& m) { Call(hooks_.userQuit, m); }
+
+void CTableSocket::OnFinalScoresForChat(const Message& m) { Call(hooks_.finalScores, m); }

@@ -19,6 +19,7 @@ class CTableSocket : public CWellProxySocket {
     DropHook serverDrop = nullptr;
     MessageHook userOffline = nullptr, userReturned = nullptr, trusteeChanged = nullptr, userQuit = nullptr;
     MessageHook unrecognised = nullptr;
+    MessageHook finalScores = nullptr;  // 0x80000233: the entries for the chat pane
   };
 
   CTableSocket() = default;
@@ -38,6 +39,7 @@ class CTableSocket : public CWellProxySocket {
   void OnUserReturned(const Message& m) override;
   void OnTrusteeChanged(const Message& m) override;
   void OnUserQuit(const Message& m) override;
+  void OnFinalScoresForChat(const Message& m) override;
 
  private:
   void Call(MessageHook hook, const Message& m);

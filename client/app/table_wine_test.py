@@ -61,7 +61,11 @@ class Table:
     """A program folder with the client and its pictures, the table server stand-in playing a
     script, and the lobby stand-in that starts the client."""
 
-    def __init__(self, script):
+    def __init__(self, script, share=None, env=None):
+        """share: the shared folder the lobby names (the build's by default); env: variables
+        the client starts with."""
+        self.share = share or SHARE
+        self.env = env
         self.dir = wintest.TempFolder()
         self.dir.copy_in("Tessaro.exe", "Webpane.dll", "cefsimple.exe", "codecvt.dll", "QVZip.dll",
                          "RXTessaroMobile_Res.dll", "default.thm", "RXTessaroMobile.ini")
@@ -72,9 +76,9 @@ class Table:
         self.pid = None
 
     def start(self, seat="1"):
-        args = [os.path.join(wintest.bin_dir(), "lobby.exe"), "--share", wintest.winpath(SHARE), "--timeout",
+        args = [os.path.join(wintest.bin_dir(), "lobby.exe"), "--share", wintest.winpath(self.share), "--timeout",
                 "120000", "--", wintest.winpath(self.dir.file("Tessaro.exe"))] + values(self.server.port, seat)
-        self.lobby = wintest.start(args, cwd=self.dir.path)
+        self.lobby = wintest.start(args, cwd=self.dir.path, env=self.env)
         m = self.lobby.wait_output(r"\(pid (\d+)\)")
         assert m, self.lobby.output()
         self.pid = m.group(1)

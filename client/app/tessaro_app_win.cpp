@@ -55,7 +55,9 @@ bool CTessaroApp::StartGdiplus() {
 }
 
 bool CTessaroApp::InitInstance() {
-  OleInitialize(nullptr);  // the chat and advertisement panes are ActiveX controls
+  // The chat and advertisement panes are ActiveX controls hosted on this thread.
+  ole_ = std::make_unique<winfx::OleScope>();
+  if (!ole_->ok()) TLOG("OleInitialize failed: the chat pane cannot be created");
   ReadSharedFolder();
 
   programDir = winfx::ProgramFolder();

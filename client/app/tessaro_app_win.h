@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app_win.h"
+#include "ole_host_win.h"
 #include "theme_win.h"
 #include "table_socket_win.h"
 
@@ -43,6 +45,7 @@ class CTessaroApp : public winfx::App {
   bool LogIn();
 
   bool leaveRequested_ = false;
+  std::unique_ptr<winfx::OleScope> ole_;  // for the process's life
 };
 
 extern CTessaroApp theApp;

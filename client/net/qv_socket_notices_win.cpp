@@ -301,8 +301,8 @@ void CQVSocket::OnTrusteeNotice(const Message& m) {
 void CQVSocket::OnFinalScores(const Message& m) {
   ReceiveOff off(this);
   const std::vector<notice::Score> scores = notice::DecodeFinalScores(m.body(), m.bodySize());
-  // The chat pane that lists the scores is not built yet; its entries are only logged.
   for (const notice::Score& s : scores) TLOG("final score [%s] %d (%d)", s.name.c_str(), s.score, s.chatValue);
+  OnFinalScoresForChat(m);
   if (m.result() != 1 || !MainWindowVisible()) return;
   winfx::App* app = winfx::App::Get();
   std::string text = app ? app->LoadText(kStrScoresHead) : std::string();
@@ -313,6 +313,8 @@ void CQVSocket::OnFinalScores(const Message& m) {
   }
   ShowTextBox(text.c_str(), MB_ICONINFORMATION, 30);
 }
+
+void CQVSocket::OnFinalScoresForChat(const Message&) {}
 
 void CQVSocket::OnRefused(const Message& m) {
   const std::string said = notice::DecodeBodyText(m.body(), m.bodySize());

@@ -65,6 +65,8 @@ class CQVSocket : public winfx::AsyncSocket {
   virtual void OnServerShutdown(const Message& m);
   virtual void OnProcessRegister(const Message& m);
   virtual void OnNoticePopup(const Message& m);
+  // Final scores (0x80000233) for the chat pane, before any box; receiving is off meanwhile.
+  virtual void OnFinalScoresForChat(const Message& m);
 
   // Connects to the room server of `who` and logs in to its table: 1 when the table took the
   // player, else 0 (failures shown when showErrors). A granted login leaves receiving off:

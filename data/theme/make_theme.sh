@@ -107,3 +107,12 @@ save "$tmp/dlg.png" "$out/LMessageDlg.bmp"
 convert -size 48x64 xc:'#FF00FF' +antialias -fill '#fbf6e9' -stroke '#b89a5a' -draw 'roundrectangle 1,1 46,62 6,6' \
   -antialias -stroke none -fill '#c0392b' -font "$font" -pointsize 34 -gravity center -annotate +0+0 '中' "$tmp/logo.png"
 save "$tmp/logo.png" "$out/LLogo.bmp"
+
+# The advertisement area's picture, programDir\Logo\Logo.bmp: a banner of the lobby.
+mkdir -p "$1/Logo"
+convert -size 224x80 gradient:'#6b3f1f'-'#2a1608' +antialias -fill none -stroke '#d9b25a' -strokewidth 2 \
+  -draw 'roundrectangle 1,1 222,78 8,8' -antialias -stroke none \
+  -fill '#fbf6e9' -draw 'roundrectangle 12,14 48,64 5,5' -fill '#c0392b' -font "$font" -pointsize 26 -annotate +17+50 '中' \
+  -fill '#f2d27a' -pointsize 18 -annotate +60+36 'Qorvan 游戏大厅' \
+  -fill '#e8dcc0' -pointsize 12 -annotate +60+58 '四人麻将 · 每晚八点擂台赛' "$tmp/banner.png"
+save "$tmp/banner.png" "$1/Logo/Logo.bmp"

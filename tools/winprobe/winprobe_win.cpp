@@ -9,9 +9,13 @@
 //   winprobe click [--class C] [--pid N] --id N      a real mouse click at the child's centre
 //   winprobe send  [--class C] [--pid N] --message NAME  sends a registered window message, prints the answer
 //   winprobe clipboard                              "bitmap W H BITS" of the clipboard's picture, or "none"
+//   winprobe rows  [--class C] [--pid N] [--id N]   the rows of a list view inside the window (the first
+//                                                   one, or the one inside the child with id N): one line
+//                                                   per row, its columns separated by tabs
 // Windows are matched on class, title substring, a child's text substring and owner process.
 // Output: one line per window "hwnd pid class x y w h visible title" (texts in the ANSI code page).
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -152,6 +156,87 @@ int PrintClipboard() {
   return 0;
 }
 
+struct ListSearch {
+  HWND inside;  // null: any list view; else only one inside this child
+  HWND found;
+};
+
+BOOL CALLBACK FindListProc(HWND child, LPARAM lp) {
+  auto* c = reinterpret_cast<ListSearch*>(lp);
+  if (ClassOf(child) != "SysListView32") return TRUE;
+  if (c->inside && !IsChild(c->inside, child)) return TRUE;
+  c->found = child;
+  return FALSE;
+}
+
+struct IdSearch {
+  int id;
+  HWND found;
+};
+
+BOOL CALLBACK FindIdProc(HWND child, LPARAM lp) {
+  auto* s = reinterpret_cast<IdSearch*>(lp);
+  if (GetDlgCtrlID(child) != s->id) return TRUE;
+  s->found = child;
+  return FALSE;
+}
+
+// The list view lives in another process: its items are read through a buffer allocated
+// there (the list view writes into memory of its own process).
+int PrintRows(HWND top, int id) {
+  ListSearch search{nullptr, nullptr};
+  if (id) {
+    // The child with the id may sit deeper than the first level.
+    IdSearch ids{id, nullptr};
+    EnumChildWindows(top, FindIdProc, reinterpret_cast<LPARAM>(&ids));
+    if (!ids.found) return 1;
+    search.inside = ids.found;
+  }
+  EnumChildWindows(top, FindListProc, reinterpret_cast<LPARAM>(&search));
+  HWND list = search.found;
+  if (!list) return 1;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(list, &pid);
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+  if (!process) return 1;
+  constexpr int kChars = 512;
+  const SIZE_T size = sizeof(LVITEMW) + kChars * sizeof(wchar_t);
+  auto* remote = static_cast<BYTE*>(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE));
+  if (!remote) {
+    CloseHandle(process);
+    return 1;
+  }
+  DWORD_PTR rows = 0, columns = 0;
+  SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &rows);
+  DWORD_PTR header = 0;
+  SendMessageTimeoutW(list, LVM_GETHEADER, 0, 0, SMTO_ABORTIFHUNG, 5000, &header);
+  if (header) SendMessageTimeoutW(reinterpret_cast<HWND>(header), HDM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &columns);
+  if (!columns) columns = 1;
+  for (DWORD_PTR row = 0; row < rows; ++row) {
+    std::string line;
+    for (DWORD_PTR column = 0; column < columns; ++column) {
+      LVITEMW item = {};
+      item.iSubItem = static_cast<int>(column);
+      item.pszText = reinterpret_cast<LPWSTR>(remote + sizeof(LVITEMW));
+      item.cchTextMax = kChars;
+      wchar_t text[kChars] = L"";
+      DWORD_PTR n = 0;
+      if (WriteProcessMemory(process, remote, &item, sizeof item, nullptr) &&
+          SendMessageTimeoutW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 5000, &n))
+        ReadProcessMemory(process, remote + sizeof(LVITEMW), text, sizeof text - sizeof(wchar_t), nullptr);
+      text[kChars - 1] = 0;
+      char narrow[kChars * 2] = "";
+      WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
+      if (column) line += '\t';
+      line += narrow;
+    }
+    std::printf("%s\n", line.c_str());
+  }
+  VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -164,6 +249,7 @@ int main(int argc, char** argv) {
   DWORD timeout = 10000;
   bool gone = false;
   int id = IDOK;
+  bool idGiven = false;
   std::string message;
   std::vector<POINT> points;
   for (int i = 2; i < argc; ++i) {
@@ -174,7 +260,10 @@ int main(int argc, char** argv) {
     else if (a == "--text") f.text = next();
     else if (a == "--pid") f.pid = std::strtoul(next(), nullptr, 10);
     else if (a == "--timeout") timeout = std::strtoul(next(), nullptr, 10);
-    else if (a == "--id") id = std::atoi(next());
+    else if (a == "--id") {
+      id = std::atoi(next());
+      idGiven = true;
+    }
     else if (a == "--gone") gone = true;
     else if (a == "--message") message = next();
     else if (a == "--visible") f.visible = true;
@@ -224,6 +313,7 @@ int main(int argc, char** argv) {
   }
   if (command == "shape") return PrintShape(target, points);
   if (command == "click") return Click(target, id);
+  if (command == "rows") return PrintRows(target, idGiven ? id : 0);
   if (command == "send") {
     DWORD_PTR answer = 0;
     if (message.empty() || !SendMessageTimeoutA(target, RegisterWindowMessageA(message.c_str()), 0, 0, SMTO_ABORTIFHUNG,
