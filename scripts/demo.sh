@@ -15,6 +15,10 @@ rm -rf "$OUT"
 mkdir -p "$OUT/share"
 # The control skin of the shared folder, and the codec modules its pictures are decoded with.
 cp -r "$ROOT/build/win/share/odctrls" "$OUT/share/"
+# The installed chat and advertisement controls (registered in the prefix by ./run; the client
+# reads their versions here) and the advertisement area's picture beside the program.
+cp "$ROOT/build/win/share/QVChatEx.dll" "$ROOT/build/win/share/QVAdCtrl.ocx" "$OUT/share/"
+cp -r "$BIN/Logo" "$OUT/"
 for dll in QVGIFTGA QVJPG QVPNG; do [ -e "$BIN/$dll.dll" ] && cp "$BIN/$dll.dll" "$OUT/"; done
 cp "$BIN/Tessaro.exe" "$BIN/RXTessaroMobile_Res.dll" "$BIN/codecvt.dll" "$OUT/"
 for dll in "$BIN"/Webpane.dll "$BIN"/cefsimple.exe; do [ -e "$dll" ] && cp "$dll" "$OUT/"; done
@@ -59,6 +63,10 @@ WATCH=$!
 sleep 1
 
 echo "demo: lobby starts Tessaro.exe for seat 1 of table 12 (room 127.0.0.1:$ROOM_PORT, the table server stand-in)"
+# The chat pane lists the room's players (a chat server would name them) and holds leaving
+# back three times, so the leave loop shows in the log; both controls log every call they get.
+export TESS_CHAT_PLAYERS="demo_player:1200;东风客:860;南风客:430;西风客:1510" TESS_CHAT_REFUSE_CLOSE=3
+TESS_CONTROL_LOG=$(winpath "$OUT") && export TESS_CONTROL_LOG="$TESS_CONTROL_LOG\\controls.calls.log"
 (cd "$OUT" && "$ROOT/scripts/wine-run" "$BIN/lobby.exe" --share "$(winpath "$OUT/share")" \
   --sex 1 --ticket DEMO-LOBBY-TICKET --timeout 300000 -- "$(winpath "$OUT/Tessaro.exe")" \
   1 demo_player 演示玩家 演示房间 12 roomtext 127.0.0.1 "$ROOM_PORT" long 127.0.0.1 7000 extra 0) >"$OUT/lobby.out" 2>&1 &
@@ -102,6 +110,25 @@ if probe wait --class TessaroMainFrame --visible --timeout 60000 >"$OUT/frame.tx
     echo "demo: the exit confirmation did not appear" >&2
   fi
 
+  # Points arrive: the chat pane's player list shows them with the titles they earn.
+  for _ in $(seq 60); do
+    probe rows --class TessaroMainFrame --id 29741 >"$OUT/chat-rows.txt" 2>/dev/null || true
+    [ "$(awk -F'\t' '$4 != ""' "$OUT/chat-rows.txt" | wc -l)" -ge 4 ] && break
+    sleep 0.5
+  done
+  import -window root "$OUT/chat-points.png"
+  echo "demo: points in the chat pane ($OUT/chat-points.png), its player list read from outside:"
+  iconv -f GBK -t UTF-8 "$OUT/chat-rows.txt" | tr '\t' '|' | sed 's/\r$//; s/^/  /'
+  # The final scores reach the chat pane (one call of member 64 per entry).
+  for _ in $(seq 40); do
+    [ "$(grep -c $'^QVChatEx\tcall\t64' "$OUT/controls.calls.log" 2>/dev/null)" -ge 4 ] && break
+    sleep 0.25
+  done
+  sleep 0.5
+  import -window root "$OUT/final-scores.png"
+  convert "$OUT/final-scores.png" -crop "${FW}x${FH}+$FX+$FY" +repage "$OUT/final-scores-frame.png"
+  echo "demo: final scores in the chat pane: $OUT/final-scores-frame.png"
+
   # The game runs on at the stand-in until its end: the prompt with the server's text.
   if win=$(probe wait --class '#32770' --title 提示信息 --visible --timeout 90000 2>/dev/null); then
     sleep 1
@@ -120,6 +147,8 @@ if wait "$LOBBY"; then echo "demo: the client left the table and ended by itself
 kill "$GAMEPAGE" 2>/dev/null; wait "$GAMEPAGE" 2>/dev/null || true
 cat "$OUT/lobby.out" | grep -v setlocale || true
 echo "demo: loading window screenshot $OUT/screenshot.png"
+echo "demo: what the chat and advertisement controls received ($OUT/controls.calls.log):"
+grep -a -E $'\t(call|put|block)\t' "$OUT/controls.calls.log" | sed 's/\r$//; s/^/  /' || true
 echo "demo: log $OUT/Mahjong.log:"
 iconv -f GBK -t UTF-8 "$OUT/Mahjong.log" | sed 's/\r$//; s/^/  /'
 sleep 1

@@ -40,12 +40,12 @@ def main():
         "send 0x8000021B result=1 body=%s" % hexbody(struct.pack("<HH", 1, 0) + name_field("西风客")),
         "sleep 1",
         points("demo_player", 1800), points("东风客", 650), points("南风客", 120), points("西风客", 4200),
-        "sleep 1",
+        "sleep 3",  # the points in the chat pane, photographed
         # Final scores: 28-byte entries (name, a value for the chat pane, score), compressed.
         "send 0x80000233 result=1 compress body=%s" % hexbody(b"".join(
             name_field(n) + struct.pack("<ii", i, s) for i, (n, s) in enumerate(
                 zip(PLAYERS, (24, -8, -16, 0))))),
-        "sleep 1",
+        "sleep 3",  # the scores in the chat pane, photographed
         server_text("本局游戏结束，感谢您的参与！"),
         "expect 0x202 timeout=120",
         "wait-close 10",

@@ -207,8 +207,12 @@ class Panes(unittest.TestCase):
         register_class(CHAT_CLSID, share.file("QVChatEx.dll"))  # not there
 
         t = self.table(granted() + "wait-close 30", share=share.path)
-        self.assertEqual(0, t.exit_code())
+        try:
+            code = t.exit_code()
+        except Exception:
+            code = None
         log = t.log()
+        self.assertEqual(0, code, log + "\n".join(wintest.probe("list", "--pid", t.pid)[1]))
         self.assertIn("chat pane: control QVChatEx not created", log)
         self.assertIn("the main frame could not be created", log)
         self.assertNotIn("main frame shown", log)

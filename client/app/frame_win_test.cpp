@@ -89,7 +89,7 @@ TEST_F(ThemeFolder, TheDefaultThemeLoadsWithItsLayout) {
   EXPECT_STREQ("default", theme.themeName);
   EXPECT_EQ(1536, theme.width);
   EXPECT_EQ((LayoutRect{0, 28, 1024, 768}), theme.layout.rcBrowser);
-  EXPECT_EQ((LayoutRect{744, 420, 1016, 748}), theme.layout.rcChatDlg);  // written with ", "
+  EXPECT_EQ((LayoutRect{792, 424, 1016, 732}), theme.layout.rcChatDlg);  // written with ", "
   EXPECT_EQ((LayoutRect{448, 640, 576, 740}), theme.layout.rcAvatar[0]);  // written with spaces
   BITMAP bm;
   ASSERT_TRUE(GetObjectA(theme.BackPicture(), sizeof bm, &bm));

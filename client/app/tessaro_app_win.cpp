@@ -100,7 +100,11 @@ bool CTessaroApp::InitInstance() {
     return false;
   }
   if (!JoinTable()) return false;
-  return ShowMainFrame(loading);
+  if (ShowMainFrame(loading)) return true;
+  // The failed frame's game window already started the browser engine, whose thread owns
+  // windows of its own; taking the loading window down in order can then wait on that thread
+  // for ever. The start has failed: end the process here, as every exit does.
+  return ExitInstance() != 0;
 }
 
 bool CTessaroApp::LogIn() {
