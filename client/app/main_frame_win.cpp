@@ -228,7 +228,7 @@ LRESULT CMainFrame::OnSysCommand(WPARAM wp, LPARAM lp) {
 
 LRESULT CMainFrame::OnCommand(WPARAM wp, LPARAM lp) {
   switch (LOWORD(wp)) {
-    case kSnapshot: OnSnapshotCommand(nullptr); return 0;
+    case kSnapshot: OnSnapshotCommand(&chatPane); return 0;
     case kSizeToggle: OnSizeToggle(); return 0;
     case kMinimise: ShowWindow(hwnd_, SW_SHOWMINIMIZED); return 0;
     case kClose: PostMessageA(hwnd_, WM_CLOSE, 0, 0); return 0;
