@@ -112,7 +112,7 @@ if probe wait --class TessaroMainFrame --visible --timeout 60000 >"$OUT/frame.tx
 
   # Points arrive: the chat pane's player list shows them with the titles they earn.
   for _ in $(seq 60); do
-    probe rows --class TessaroMainFrame --id 29741 >"$OUT/chat-rows.txt" 2>/dev/null || true
+    probe rows --class TessaroMainFrame --id 29741 2>/dev/null | tr -d '\r' >"$OUT/chat-rows.txt" || true
     [ "$(awk -F'\t' '$4 != ""' "$OUT/chat-rows.txt" | wc -l)" -ge 4 ] && break
     sleep 0.5
   done

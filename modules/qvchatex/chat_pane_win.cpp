@@ -12,6 +12,12 @@ namespace {
 constexpr int kListId = 1001, kLinesId = 1002, kInputId = 1003;
 constexpr int kInputHeight = 22;
 
+// The player list's columns and their shares of its width.
+const struct {
+  const wchar_t* title;
+  int width;
+} kColumns[] = {{L"玩家", 80}, {L"值", 40}, {L"称号", 56}, {L"积分", 56}};
+
 }  // namespace
 
 bool ChatPane::Create(HWND parent) {
@@ -23,15 +29,11 @@ bool ChatPane::Create(HWND parent) {
                           0, 0, 10, 10, parent, reinterpret_cast<HMENU>(kListId), inst, nullptr);
   if (!list_) return false;
   ListView_SetExtendedListViewStyle(list_, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-  const struct {
-    const wchar_t* title;
-    int width;
-  } columns[] = {{L"玩家", 80}, {L"值", 40}, {L"称号", 56}, {L"积分", 56}};
   for (int i = 0; i < 4; ++i) {
     LVCOLUMNW c{};
     c.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-    c.pszText = const_cast<wchar_t*>(columns[i].title);
-    c.cx = columns[i].width;
+    c.pszText = const_cast<wchar_t*>(kColumns[i].title);
+    c.cx = kColumns[i].width;
     c.iSubItem = i;
     SendMessageW(list_, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&c));
   }
@@ -52,7 +54,15 @@ void ChatPane::Destroy() {
 void ChatPane::Layout(int width, int height) {
   const int listHeight = height * 2 / 5;
   const int inputHeight = inputShown_ ? kInputHeight : 0;
-  if (list_) MoveWindow(list_, 0, 0, width, listHeight, TRUE);
+  if (list_) {
+    MoveWindow(list_, 0, 0, width, listHeight, TRUE);
+    // The columns share the width (room left for a vertical scroll bar): no sideways scrolling.
+    const int room = width - 4 - GetSystemMetrics(SM_CXVSCROLL);
+    int total = 0;
+    for (const auto& c : kColumns) total += c.width;
+    for (int i = 0; i < 4 && room > 0; ++i)
+      SendMessageW(list_, LVM_SETCOLUMNWIDTH, i, MAKELPARAM(room * kColumns[i].width / total, 0));
+  }
   if (lines_.Handle()) MoveWindow(lines_.Handle(), 0, listHeight, width, height - listHeight - inputHeight, TRUE);
   if (input_) MoveWindow(input_, 0, height - inputHeight, width, inputHeight, TRUE);
 }
