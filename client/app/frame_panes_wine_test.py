@@ -63,6 +63,12 @@ def calls(path):
     return [l[1] for l in lines if len(l) == 2 and l[1].split("\t")[0] in ("call", "put", "block")]
 
 
+def events(path, control):
+    """The lines of one control in a shared call log, without the control's name."""
+    with open(path, encoding="utf-8") as f:
+        return [l.rstrip("\r\n").split("\t", 1)[1] for l in f if l.startswith(control + "\t")]
+
+
 def controls_in_log(path):
     with open(path, encoding="utf-8") as f:
         return {l.split("\t", 1)[0] for l in f if "\t" in l}
@@ -126,13 +132,27 @@ class Panes(unittest.TestCase):
             "call\t41",
             "call\t87\tBOOL:1",
             "call\t72\tI2:100"], setup)
-        self.assertEqual({"QVChatEx", "QVAdCtrl"}, controls_in_log(t.calls_log))
+        # The advertisement control: the frame and 6667, then the logo's path by address and
+        # the order to show it; it read the path at that address.
+        code, lines = wintest.probe("list", "--pid", t.pid, "--class", FRAME)
+        frame_hwnd = int(lines[0].split()[0], 16)
+        ad = [e for e in events(t.calls_log, "QVAdCtrl") if e.split("\t")[0] in ("call", "content")]
+        self.assertEqual(5, len(ad), ad)
+        self.assertEqual(["call\t5\tI4:%d" % frame_hwnd, "call\t3\tI4:6667"], ad[:2])
+        self.assertRegex(ad[2], r"^call\t13\tI4:1\tI4:0\tI4:-?\d+$")
+        self.assertEqual("content\t" + wintest.winpath(t.dir.file("Logo")) + "\\Logo.bmp", ad[3])
+        self.assertEqual("call\t9\tI4:0\tBSTR:\"\"\tBSTR:\"\"\tBSTR:\"\"\tI4:0\tI4:0", ad[4])
 
-        # The pane lies in the game window at rcChatDlg (the bottom 50 pixels come with Layout).
+        # Both are children of the game window: the chat pane created at rcChatDlg without its
+        # bottom 50 pixels, then Layout gives it the whole of it and the ad area rcNewAd.
         code, lines = wintest.probe("texts", "--pid", t.pid, "--class", FRAME)
         children = [l.split() for l in lines[1:]]
         self.assertIn(["QVChatExHost", "29741"], [c[:2] for c in children])
         self.assertIn(["CQVAdCtrl", "111"], [c[:2] for c in children])
+        chat = events(t.calls_log, "QVChatEx")
+        self.assertRegex([e for e in chat if e.startswith("window\t")][0], r"rect=0,0,224,258$")  # 792,424,1016,732-50
+        self.assertIn("SetObjectRects\t0,0,224,308", chat)
+        self.assertIn("SetObjectRects\t0,0,224,80", events(t.calls_log, "QVAdCtrl"))  # 8,652,232,732
 
         # Points of 0xB009 in the list view: points in column 3, the title in column 2; a name
         # not at the table changes nothing.

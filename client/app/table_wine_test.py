@@ -138,8 +138,8 @@ class Table:
 
 
 class TableTest(unittest.TestCase):
-    def table(self, script, seat="1"):
-        t = Table(script)
+    def table(self, script, seat="1", env=None):
+        t = Table(script, env=env)
         self.addCleanup(t.close)
         return t.start(seat)
 
@@ -242,9 +242,15 @@ class TableTest(unittest.TestCase):
                 self.assertEqual(0, t.exit_code())
 
     def test_closing_while_watching_never_asks(self):
-        t = self.table(granted() + "expect 0x208 timeout=60\nwait-close 30", seat="6")  # watches seat 1
+        calls = os.path.join(tempfile.mkdtemp(prefix="tess-calls-"), "calls.log")
+        self.addCleanup(shutil.rmtree, os.path.dirname(calls), True)
+        t = self.table(granted() + "expect 0x208 timeout=60\nwait-close 30", seat="6",  # watches seat 1
+                       env={"TESS_CONTROL_LOG": wintest.winpath(calls)})
         self.assertIsNotNone(t.frame(), t.log())
         self.assertIn("watching 1, watching 东风客", t.log())
+        # The chat login's fifth field names the watched player.
+        with open(calls, encoding="utf-8") as f:
+            self.assertIn("QVChatEx\tblock\tvalues\tplayer01\ttext\textra\t12\t东风客\n", f.read().replace("\r", ""))
         t.close_frame()
         self.assertEqual(0, t.exit_code())
         self.assertIn("close: leave", t.log())
