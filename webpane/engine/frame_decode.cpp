@@ -10,9 +10,13 @@
 
 namespace {
 
-// The blocks of the decode running now (decodes take turns): stb's allocations go there.
+// The decode this thread runs now: stb's allocations go to its blocks (null outside Decode,
+// when stb is used directly).
+thread_local JpegDecoder::Blocks* t_blocks = nullptr;
+// Its table of flat blocks, for the inverse transform: looked up for every block, so a plain
+// variable rather than a thread's own (decodes take turns).
 std::mutex g_decode_lock;
-JpegDecoder::Blocks* g_blocks = nullptr;
+int16_t* g_flat = nullptr;
 
 }  // namespace
 
@@ -31,10 +35,7 @@ void* JpegDecoder::Blocks::Get(size_t size) {
       return Payload(b);
     }
   }
-  void* b = std::malloc(kHeader + size);
-  if (!b) return nullptr;
-  std::memcpy(b, &size, sizeof size);
-  return Payload(b);
+  return Fresh(size);
 }
 
 void JpegDecoder::Blocks::Put(void* payload) {
@@ -49,7 +50,7 @@ void JpegDecoder::Blocks::Put(void* payload) {
 void* JpegDecoder::Blocks::Resize(void* payload, size_t size) {
   void* fresh = Get(size);
   if (fresh && payload) {
-    const size_t old = SizeOf(static_cast<char*>(payload) - kHeader);
+    const size_t old = PayloadSize(payload);
     std::memcpy(fresh, payload, old < size ? old : size);
   }
   if (fresh) Put(payload);
@@ -62,9 +63,45 @@ size_t JpegDecoder::Blocks::SizeOf(void* block) {
   return size;
 }
 
-#define STBI_MALLOC(size) g_blocks->Get(size)
-#define STBI_REALLOC(p, size) g_blocks->Resize(p, size)
-#define STBI_FREE(p) g_blocks->Put(p)
+void* JpegDecoder::Blocks::Fresh(size_t size) {
+  void* b = std::malloc(kHeader + size);
+  if (!b) return nullptr;
+  std::memcpy(b, &size, sizeof size);
+  return Payload(b);
+}
+
+void JpegDecoder::Blocks::Release(void* payload) {
+  if (payload) std::free(static_cast<char*>(payload) - kHeader);
+}
+
+namespace {
+
+void* StbMalloc(size_t size) { return t_blocks ? t_blocks->Get(size) : JpegDecoder::Blocks::Fresh(size); }
+
+void StbFree(void* p) {
+  if (t_blocks) {
+    t_blocks->Put(p);
+  } else {
+    JpegDecoder::Blocks::Release(p);
+  }
+}
+
+void* StbRealloc(void* p, size_t size) {
+  if (t_blocks) return t_blocks->Resize(p, size);
+  void* fresh = JpegDecoder::Blocks::Fresh(size);
+  if (fresh && p) {
+    const size_t old = JpegDecoder::Blocks::PayloadSize(p);
+    std::memcpy(fresh, p, old < size ? old : size);
+    JpegDecoder::Blocks::Release(p);
+  }
+  return fresh;
+}
+
+}  // namespace
+
+#define STBI_MALLOC(size) StbMalloc(size)
+#define STBI_REALLOC(p, size) StbRealloc(p, size)
+#define STBI_FREE(p) StbFree(p)
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
@@ -84,6 +121,61 @@ size_t JpegDecoder::Blocks::SizeOf(void* block) {
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
+
+namespace {
+
+// stb's inverse transform for one 8x8 block, with a short cut: in screencast frames most
+// blocks are flat (no coefficient but the first), and a flat block comes out as one value.
+// That value is what stb's own transform gives for it, learnt the first time each first
+// coefficient is seen, so the picture stays stb's to the bit.
+void (*g_idct)(stbi_uc*, int, short*) = nullptr;
+
+bool OnlyFirstCoefficient(const short* data) {
+#if defined(__SSE2__)
+  const __m128i* v = reinterpret_cast<const __m128i*>(data);
+  __m128i any = _mm_andnot_si128(_mm_set_epi16(0, 0, 0, 0, 0, 0, 0, -1), _mm_loadu_si128(v));
+  for (int i = 1; i < 8; ++i) any = _mm_or_si128(any, _mm_loadu_si128(v + i));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF;
+#else
+  for (int i = 1; i < 64; ++i)
+    if (data[i]) return false;
+  return true;
+#endif
+}
+
+constexpr int16_t kUnknown = -1, kNotFlat = -2;
+
+void FlatAwareIdct(stbi_uc* out, int stride, short* data) {
+  if (!OnlyFirstCoefficient(data)) return g_idct(out, stride, data);
+  int16_t& value = g_flat[static_cast<uint16_t>(data[0])];
+  if (value == kUnknown) {
+    g_idct(out, stride, data);
+    value = out[0];
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x)
+        if (out[y * stride + x] != out[0]) value = kNotFlat;
+    return;
+  }
+  if (value == kNotFlat) return g_idct(out, stride, data);
+  for (int y = 0; y < 8; ++y) std::memset(out + y * stride, value, 8);
+}
+
+// stbi_load_from_memory for a JPEG, with the transform above in stb's decoder.
+stbi_uc* LoadJpeg(const std::string& jpeg, int* w, int* h, int* channels, int want) {
+  stbi__context context;
+  stbi__start_mem(&context, reinterpret_cast<const stbi_uc*>(jpeg.data()), static_cast<int>(jpeg.size()));
+  auto* j = static_cast<stbi__jpeg*>(stbi__malloc(sizeof(stbi__jpeg)));
+  if (!j) return stbi__errpuc("outofmem", "Out of memory");
+  j->s = &context;
+  stbi__setup_jpeg(j);
+  g_idct = j->idct_block_kernel;
+  j->idct_block_kernel = FlatAwareIdct;
+  stbi_uc* result = load_jpeg_image(j, w, h, channels, want);
+  STBI_FREE(j);
+  return result;
+}
+
+}  // namespace
 
 namespace {
 
@@ -144,15 +236,18 @@ std::string Base64Encode(const std::string& bytes) {
 }
 
 bool JpegDecoder::Decode(const std::string& jpeg, FrameBitmap* out, std::string* error) {
-  std::lock_guard<std::mutex> guard(g_decode_lock);
-  g_blocks = &blocks_;
+  if (flat_.empty()) flat_.assign(1 << 16, kUnknown);
+  std::unique_lock<std::mutex> turn(g_decode_lock);
+  t_blocks = &blocks_;
+  g_flat = flat_.data();
   int w = 0, h = 0, channels = 0;
   // Four channels: stb's SIMD colour conversion only writes those, and the bitmap wants four.
-  unsigned char* rgba = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(jpeg.data()),
-                                              static_cast<int>(jpeg.size()), &w, &h, &channels, 4);
+  unsigned char* rgba = LoadJpeg(jpeg, &w, &h, &channels, 4);
+  g_flat = nullptr;
+  turn.unlock();
   if (!rgba) {
     *error = stbi_failure_reason() ? stbi_failure_reason() : "undecodable frame";
-    g_blocks = nullptr;
+    t_blocks = nullptr;
     return false;
   }
   out->width = w;
@@ -181,6 +276,6 @@ bool JpegDecoder::Decode(const std::string& jpeg, FrameBitmap* out, std::string*
     dst[3] = src[3];
   }
   stbi_image_free(rgba);
-  g_blocks = nullptr;
+  t_blocks = nullptr;
   return true;
 }

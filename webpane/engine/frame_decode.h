@@ -1,6 +1,7 @@
 // Screencast frames: base64 JPEG from DevTools to a top-down BGRA bitmap for painting.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,7 +16,8 @@ struct FrameBitmap {
 bool Base64Decode(const std::string& text, std::string* out);
 std::string Base64Encode(const std::string& bytes);
 
-// Screencast frames to bitmaps with stb_image; keeps its working memory from frame to frame.
+// Screencast frames to bitmaps with stb_image; keeps its working memory from frame to frame,
+// and what stb's transform made of each flat block (most of a page's blocks are).
 class JpegDecoder {
  public:
   // False (with *error) when the data is not a JPEG stb_image can decode. Reuses out's
@@ -32,6 +34,10 @@ class JpegDecoder {
     void* Get(size_t size);
     void Put(void* payload);
     void* Resize(void* payload, size_t size);
+    // Blocks outside any decoder, in the same form.
+    static void* Fresh(size_t size);
+    static void Release(void* payload);
+    static size_t PayloadSize(void* payload) { return SizeOf(static_cast<char*>(payload) - kHeader); }
 
    private:
     static constexpr size_t kHeader = 16;  // keeps the payload as aligned as malloc's
@@ -43,4 +49,5 @@ class JpegDecoder {
 
  private:
   Blocks blocks_;
+  std::vector<int16_t> flat_;  // by first coefficient: the block's one value, or unknown/not flat
 };

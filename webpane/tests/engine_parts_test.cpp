@@ -9,6 +9,7 @@
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
+#include <stb_image.h>  // stb's plain decoder, for comparison
 
 #include <cstdlib>
 
@@ -118,6 +119,46 @@ TEST(FrameDecode, JpegBecomesTopDownBgra) {
 
   EXPECT_FALSE(decoder.Decode("not a jpeg", &frame, &error));
   EXPECT_FALSE(decoder.Decode(jpeg.substr(0, 20), &frame, &error));
+}
+
+TEST(FrameDecode, FlatBlocksComeOutAsStbsOwnDecoderMakesThem) {
+  // Flat areas in many colours and a noisy area: the short cut for flat blocks, learnt and then
+  // taken, must give stb's plain result to the bit.
+  const int w = 96, h = 64;
+  std::vector<unsigned char> rgb(w * h * 3);
+  unsigned seed = 12345;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      unsigned char* p = &rgb[(y * w + x) * 3];
+      if (y < 32) {
+        p[0] = static_cast<unsigned char>(x / 8 * 20);
+        p[1] = static_cast<unsigned char>(255 - y / 8 * 30);
+        p[2] = static_cast<unsigned char>(x / 16 * 40 + 7);
+      } else {
+        for (int c = 0; c < 3; ++c) p[c] = static_cast<unsigned char>((seed = seed * 1103515245 + 12345) >> 24);
+      }
+    }
+  std::string jpeg;
+  ASSERT_TRUE(stbi_write_jpg_to_func(&AppendBytes, &jpeg, w, h, 3, rgb.data(), 85));
+  int pw = 0, ph = 0, pc = 0;
+  unsigned char* plain = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(jpeg.data()),
+                                               static_cast<int>(jpeg.size()), &pw, &ph, &pc, 4);
+  ASSERT_TRUE(plain);
+  JpegDecoder decoder;
+  for (int round = 0; round < 2; ++round) {
+    FrameBitmap frame;
+    std::string error;
+    ASSERT_TRUE(decoder.Decode(jpeg, &frame, &error)) << error;
+    ASSERT_EQ(frame.bgra.size(), static_cast<size_t>(pw) * ph * 4);
+    int differing = 0;
+    for (int i = 0; i < pw * ph; ++i) {
+      const uint8_t* a = &frame.bgra[i * 4];
+      const uint8_t* b = &plain[i * 4];
+      if (a[0] != b[2] || a[1] != b[1] || a[2] != b[0] || a[3] != b[3]) ++differing;
+    }
+    EXPECT_EQ(differing, 0) << "round " << round;
+  }
+  stbi_image_free(plain);
 }
 
 TEST(FrameSlots, FramesArePaintedForOpenSessionsOnlyAndBuffersGoRound) {
