@@ -158,6 +158,21 @@ bool DrawBitmapFrame(HDC dc, const RECT& rc, HBITMAP bitmap, int frame, int fram
   return true;
 }
 
+bool DrawEdgePictures(HDC dc, const RECT& rc, const Edges& e) {
+  const SIZE lt = ImageSize(e.img[4]), rt = ImageSize(e.img[5]), lb = ImageSize(e.img[6]), rb = ImageSize(e.img[7]);
+  const SIZE l = ImageSize(e.img[0]), r = ImageSize(e.img[1]), t = ImageSize(e.img[2]), b = ImageSize(e.img[3]);
+  bool any = false;
+  any |= DrawImage(dc, RECT{rc.left, rc.top + lt.cy, rc.left + l.cx, rc.bottom - lb.cy}, e.img[0]);
+  any |= DrawImage(dc, RECT{rc.right - r.cx, rc.top + rt.cy, rc.right, rc.bottom - rb.cy}, e.img[1]);
+  any |= DrawImage(dc, RECT{rc.left + lt.cx, rc.top, rc.right - rt.cx, rc.top + t.cy}, e.img[2]);
+  any |= DrawImage(dc, RECT{rc.left + lb.cx, rc.bottom - b.cy, rc.right - rb.cx, rc.bottom}, e.img[3]);
+  any |= DrawImage(dc, RECT{rc.left, rc.top, rc.left + lt.cx, rc.top + lt.cy}, e.img[4]);
+  any |= DrawImage(dc, RECT{rc.right - rt.cx, rc.top, rc.right, rc.top + rt.cy}, e.img[5]);
+  any |= DrawImage(dc, RECT{rc.left, rc.bottom - lb.cy, rc.left + lb.cx, rc.bottom}, e.img[6]);
+  any |= DrawImage(dc, RECT{rc.right - rb.cx, rc.bottom - rb.cy, rc.right, rc.bottom}, e.img[7]);
+  return any;
+}
+
 HFONT CreateSkinFont(const std::string& description) {
   if (description.empty()) return nullptr;
   const size_t comma = description.find(',');

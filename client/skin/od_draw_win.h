@@ -32,6 +32,11 @@ bool DrawImageFrame(HDC dc, const RECT& rc, int id, int frame, int frames);
 // The same for a bitmap that is not the skin's (its owner keeps it).
 bool DrawBitmapFrame(HDC dc, const RECT& rc, HBITMAP bitmap, int frame, int frames);
 
+// Eight pictures around `rc` (left, right, top, bottom sides, then the four corners as the
+// skin lists them): corners at the corners, sides stretched between them. False when none
+// of them is there.
+bool DrawEdgePictures(HDC dc, const RECT& rc, const Edges& e);
+
 // A font from a skin description "face,height[,bold]" ("" or unreadable: null).
 HFONT CreateSkinFont(const std::string& description);
 // The font a control draws with: the skin's, else the window's, else the GUI font.

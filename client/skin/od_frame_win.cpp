@@ -7,6 +7,8 @@ namespace od {
 namespace {
 
 constexpr int kDefaultTitle = 28, kButton = 20;
+constexpr UINT_PTR kTitleTimer = 0x0D5F;
+constexpr UINT kTitleStepMs = 40;
 
 int PictureFrames(int id) {
   const SIZE size = ImageSize(id);
@@ -69,6 +71,32 @@ COdFrame::COdFrame() {
     return DefaultProc(WM_SIZE, wp, lp);
   });
   RepaintAfter(WM_SETTEXT);
+  On(WM_TIMER, [this](WPARAM wp, LPARAM lp) -> LRESULT {
+    if (wp != kTitleTimer) return DefaultProc(WM_TIMER, wp, lp);
+    StepTitle();
+    return 0;
+  });
+}
+
+COdFrame::~COdFrame() {
+  if (titleTimer_ && hwnd_) KillTimer(hwnd_, kTitleTimer);
+}
+
+// The moving title: one step further, back to the right once it has gone out at the left.
+void COdFrame::StepTitle() {
+  const int speed = ParseTitleMove(Skin().dialog.titleMove);
+  if (speed <= 0) {
+    KillTimer(hwnd_, kTitleTimer);
+    titleTimer_ = 0;
+    titleOffset_ = 0;
+  } else {
+    titleOffset_ += speed;
+    if (titleOffset_ / 100 > titleRoom_ + titleTextWidth_) titleOffset_ = 0;
+  }
+  RECT band;
+  GetClientRect(hwnd_, &band);
+  band.bottom = TitleHeight();
+  InvalidateRect(hwnd_, &band, FALSE);
 }
 
 int COdFrame::TitleHeight() const {
@@ -178,7 +206,24 @@ void COdFrame::PaintTitle(HDC dc, const RECT& rc) {
   lf.lfWeight = FW_BOLD;
   HFONT bold = CreateFontIndirectA(&lf);
   HGDIOBJ old = SelectObject(dc, bold);
-  DrawTextIn(dc, Text(), text, s.txtMovNormalColor, align | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  const std::string title = Text();
+  if (ParseTitleMove(s.titleMove) > 0) {
+    // TitleMove: the text travels from the right end of its room to the left, round again.
+    if (!titleTimer_) titleTimer_ = SetTimer(hwnd_, kTitleTimer, kTitleStepMs, nullptr);
+    SIZE extent = {0, 0};
+    GetTextExtentPoint32A(dc, title.c_str(), static_cast<int>(title.size()), &extent);
+    titleTextWidth_ = extent.cx;
+    titleRoom_ = text.right - text.left;
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, text.left, band.top, text.right, band.bottom);
+    RECT moving = text;
+    moving.left = text.right - titleOffset_ / 100;
+    moving.right = moving.left + extent.cx + 1;
+    DrawTextIn(dc, title, moving, s.txtMovNormalColor, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    RestoreDC(dc, saved);
+  } else {
+    DrawTextIn(dc, title, text, s.txtMovNormalColor, align | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  }
   SelectObject(dc, old);
   DeleteObject(bold);
   for (Button b : {kMinimise, kMaximise, kClose}) PaintButton(dc, b);
@@ -219,21 +264,9 @@ void COdFrame::PaintButton(HDC dc, Button which) {
   DeleteObject(pen);
 }
 
-// Eight pictures around `rc`: corners at the corners, sides stretched between them; with no
-// pictures a two-pixel frame in `fallback`.
+// The edge pictures around `rc`; with none, a two-pixel frame in `fallback`.
 void COdFrame::PaintEdges(HDC dc, const RECT& rc, const Edges& e, Colour fallback) {
-  const SIZE lt = ImageSize(e.img[4]), rt = ImageSize(e.img[5]), lb = ImageSize(e.img[6]), rb = ImageSize(e.img[7]);
-  const SIZE l = ImageSize(e.img[0]), r = ImageSize(e.img[1]), t = ImageSize(e.img[2]), b = ImageSize(e.img[3]);
-  bool any = false;
-  any |= DrawImage(dc, RECT{rc.left, rc.top + lt.cy, rc.left + l.cx, rc.bottom - lb.cy}, e.img[0]);
-  any |= DrawImage(dc, RECT{rc.right - r.cx, rc.top + rt.cy, rc.right, rc.bottom - rb.cy}, e.img[1]);
-  any |= DrawImage(dc, RECT{rc.left + lt.cx, rc.top, rc.right - rt.cx, rc.top + t.cy}, e.img[2]);
-  any |= DrawImage(dc, RECT{rc.left + lb.cx, rc.bottom - b.cy, rc.right - rb.cx, rc.bottom}, e.img[3]);
-  any |= DrawImage(dc, RECT{rc.left, rc.top, rc.left + lt.cx, rc.top + lt.cy}, e.img[4]);
-  any |= DrawImage(dc, RECT{rc.right - rt.cx, rc.top, rc.right, rc.top + rt.cy}, e.img[5]);
-  any |= DrawImage(dc, RECT{rc.left, rc.bottom - lb.cy, rc.left + lb.cx, rc.bottom}, e.img[6]);
-  any |= DrawImage(dc, RECT{rc.right - rb.cx, rc.bottom - rb.cy, rc.right, rc.bottom}, e.img[7]);
-  if (!any) FrameSolid(dc, rc, fallback, 2);
+  if (!DrawEdgePictures(dc, rc, e)) FrameSolid(dc, rc, fallback, 2);
 }
 
 }  // namespace od

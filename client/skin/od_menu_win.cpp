@@ -5,6 +5,58 @@
 
 namespace od {
 
+namespace {
+
+// The pop-up menu windows the system makes while one of our menus is shown: their procedure
+// is wrapped so that the skin's edge pictures are drawn over the frame the system drew.
+constexpr char kMenuClass[] = "#32768", kMenuProcProp[] = "ODMenuProc";
+HHOOK g_menuHook = nullptr;
+
+void PaintMenuEdges(HWND menu) {
+  RECT rc;
+  GetWindowRect(menu, &rc);
+  OffsetRect(&rc, -rc.left, -rc.top);
+  HDC dc = GetWindowDC(menu);
+  COdMenu::DrawEdges(dc, rc);
+  ReleaseDC(menu, dc);
+}
+
+LRESULT CALLBACK MenuWindowProc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
+  const auto previous = reinterpret_cast<WNDPROC>(GetPropA(hwnd, kMenuProcProp));
+  if (!previous) return DefWindowProcA(hwnd, message, wp, lp);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    RemovePropA(hwnd, kMenuProcProp);
+    return CallWindowProcA(previous, hwnd, message, wp, lp);
+  }
+  const LRESULT result = CallWindowProcA(previous, hwnd, message, wp, lp);
+  if (message == WM_PAINT || message == WM_NCPAINT || message == WM_PRINTCLIENT) PaintMenuEdges(hwnd);
+  return result;
+}
+
+LRESULT CALLBACK WatchMenuWindows(int code, WPARAM wp, LPARAM lp) {
+  if (code == HCBT_CREATEWND) {
+    HWND hwnd = reinterpret_cast<HWND>(wp);
+    char cls[16] = "";
+    GetClassNameA(hwnd, cls, sizeof cls);
+    if (lstrcmpA(cls, kMenuClass) == 0 && !GetPropA(hwnd, kMenuProcProp)) {
+      SetPropA(hwnd, kMenuProcProp, reinterpret_cast<HANDLE>(GetWindowLongPtrA(hwnd, GWLP_WNDPROC)));
+      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MenuWindowProc));
+    }
+  }
+  return CallNextHookEx(g_menuHook, code, wp, lp);
+}
+
+bool HasEdges() {
+  for (int id : ODCtrl::Skin().menu.edge.img)
+    if (ODCtrl::Image(id)) return true;
+  return false;
+}
+
+}  // namespace
+
+void COdMenu::DrawEdges(HDC dc, const RECT& rc) { DrawEdgePictures(dc, rc, ODCtrl::Skin().menu.edge); }
+
 COdMenu::~COdMenu() { Clear(); }
 
 void COdMenu::Clear() {
@@ -28,8 +80,17 @@ void COdMenu::AddSeparator() {
 
 int COdMenu::Track(HWND owner, POINT at) {
   if (!menu_) return 0;
-  return static_cast<int>(TrackPopupMenu(menu_, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON,
-                                         at.x, at.y, 0, owner, nullptr));
+  // The skin's edges on the menu's window while it is up (a menu inside a menu keeps the
+  // watch of the outer one).
+  const bool watch = !g_menuHook && HasEdges();
+  if (watch) g_menuHook = SetWindowsHookExA(WH_CBT, &WatchMenuWindows, nullptr, GetCurrentThreadId());
+  const int command = static_cast<int>(TrackPopupMenu(
+      menu_, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, owner, nullptr));
+  if (watch && g_menuHook) {
+    UnhookWindowsHookEx(g_menuHook);
+    g_menuHook = nullptr;
+  }
+  return command;
 }
 
 // Items are told apart by their place in the list (1-based), kept as the item's data.

@@ -1,5 +1,6 @@
 // Skinned pop-up menus, from section "ODMenu": owner-drawn items with a picture column, the
-// pointer's item highlighted with an edge, engraved separators.
+// pointer's item highlighted with an edge, engraved separators, and the skin's eight edge
+// pictures over the frame of the menu's window.
 #pragma once
 
 #include <windows.h>
@@ -31,6 +32,8 @@ class COdMenu {
 
   // One item as the menu draws it (also for pictures of a menu outside one).
   static void DrawItem(HDC dc, const RECT& rc, const std::string& text, bool selected, bool disabled, bool separator);
+  // The skin's edge pictures around a menu's rectangle (nothing when it has none).
+  static void DrawEdges(HDC dc, const RECT& rc);
   static constexpr int kItemHeight = 22, kSeparatorHeight = 7, kColumn = 24;
 
  private:

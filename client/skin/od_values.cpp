@@ -67,6 +67,28 @@ Position ParsePosition(const std::string& raw, Position fallback) {
   return Position{static_cast<int>(x), static_cast<int>(y)};
 }
 
+int ParseTitleMove(const std::string& raw) {
+  const std::string text = skin::Bounded(raw, kValueChars);
+  const char* p = text.c_str();
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p == '+') ++p;
+  if (*p < '0' || *p > '9') {
+    if (*p != '.' || p[1] < '0' || p[1] > '9') return 0;
+  }
+  int64_t whole = 0;
+  while (*p >= '0' && *p <= '9') {
+    whole = whole * 10 + (*p++ - '0');
+    if (whole > kTitleMoveMax) return kTitleMoveMax;
+  }
+  int hundredths = 0;
+  if (*p == '.') {
+    ++p;
+    for (int scale = 10; scale >= 1 && *p >= '0' && *p <= '9'; scale /= 10) hundredths += (*p++ - '0') * scale;
+  }
+  const int64_t speed = whole * 100 + hundredths;
+  return static_cast<int>(speed > kTitleMoveMax ? kTitleMoveMax : speed);
+}
+
 std::string ParseString(const std::string& text) { return skin::Bounded(text, kStringChars); }
 
 }  // namespace od

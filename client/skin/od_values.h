@@ -24,6 +24,12 @@ int32_t ParseNumber(const std::string& text, int32_t fallback);
 // "(x,y)", blanks allowed around the numbers; anything else keeps `fallback`.
 Position ParsePosition(const std::string& text, Position fallback);
 
+// "TitleMove": how fast the title text travels across the title band, in pixels per step
+// written as a decimal ("1.5"), returned in hundredths of a pixel (150). "0.0", negative or
+// unreadable text: 0, the title stands still; more than 20 pixels a step is held at 20.
+int ParseTitleMove(const std::string& text);
+constexpr int kTitleMoveMax = 2000;
+
 // The text cut to 127 bytes, never in the middle of a double-byte character.
 std::string ParseString(const std::string& text);
 

@@ -59,6 +59,23 @@ INSTANTIATE_TEST_SUITE_P(
                       PositionCase{"letter", "(a,4)", kKeepPos}, PositionCase{"missing y", "(3,)", kKeepPos}, PositionCase{"bracket alone", "(", kKeepPos}),
     NamedCase());
 
+struct MoveCase {
+  const char* name;
+  const char* text;
+  int expected;
+};
+class TitleMoveForms : public ::testing::TestWithParam<MoveCase> {};
+TEST_P(TitleMoveForms, Parse) { EXPECT_EQ(GetParam().expected, ParseTitleMove(GetParam().text)); }
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TitleMoveForms,
+    ::testing::Values(MoveCase{"still", "0.0", 0}, MoveCase{"one and a half", "1.5", 150}, MoveCase{"whole", "2", 200},
+                      MoveCase{"two decimals", "0.25", 25}, MoveCase{"third decimal dropped", "0.259", 25},
+                      MoveCase{"no leading digit", ".5", 50}, MoveCase{"blanks and plus", "  +3.0", 300},
+                      MoveCase{"empty", "", 0}, MoveCase{"negative", "-1.5", 0}, MoveCase{"letters", "fast", 0},
+                      MoveCase{"dot alone", ".", 0}, MoveCase{"held at twenty", "25.5", 2000},
+                      MoveCase{"huge", "99999999999999999999", 2000}),
+    NamedCase());
+
 TEST(StringForm, CutAt127AndNeverInsideADoubleByteCharacter) {
   EXPECT_EQ(std::string(127, 'a'), ParseString(std::string(300, 'a')));
   EXPECT_EQ("Tahoma,12", ParseString("Tahoma,12"));

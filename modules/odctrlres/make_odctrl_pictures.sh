@@ -35,6 +35,22 @@ ghost "$tmp/g2.png" '#B8892F' 2
 ghost "$tmp/g3.png" '#8C8C8C' 1
 convert "$tmp"/g0.png "$tmp"/g1.png "$tmp"/g2.png "$tmp"/g3.png +append -type TrueColor PNG24:"$out/trans_button.png"
 
+# The menu's edges, 3 pixels: a gold rim, a light gold line, then the menu's jade; cut from
+# one framed square into the four sides and four corners: BMP.
+convert -size 16x16 xc:'#1E5B3A' -fill none -stroke '#B8892F' -draw 'rectangle 0,0 15,15' \
+  -stroke '#F6D77A' -draw 'rectangle 1,1 14,14' "$tmp/menu_frame.png"
+piece() {  # name geometry
+  convert "$tmp/menu_frame.png" -crop "$2" +repage -type TrueColor BMP3:"$out/menu_$1.bmp"
+}
+piece left 3x10+0+3
+piece right 3x10+13+3
+piece top 10x3+3+0
+piece bottom 10x3+3+13
+piece lt 3x3+0+0
+piece rt 3x3+13+0
+piece lb 3x3+0+13
+piece rb 3x3+13+13
+
 # Check and radio marks, 14 x 14: GIF.
 convert -size 14x14 xc:"$key" +antialias -fill '#F6EFDB' -stroke '#D8B34A' -draw 'roundrectangle 0,0 13,13 3,3' "$out/check_off.gif"
 convert -size 14x14 xc:"$key" +antialias -fill '#F6EFDB' -stroke '#D8B34A' -draw 'roundrectangle 0,0 13,13 3,3' \

@@ -46,14 +46,21 @@ class MenuSample : public od::COdCtrlBase {
       bool selected, disabled, separator;
     } items[] = {{"开始新局", false, false, false}, {"托管", true, false, false}, {"", false, false, true},
                  {"设置", false, false, false}, {"悔牌（不可用）", false, true, false}};
-    int y = rc.top + 2;
+    int y = rc.top + 3;
     for (const Item& it : items) {
       const int h = it.separator ? od::COdMenu::kSeparatorHeight : od::COdMenu::kItemHeight;
-      od::COdMenu::DrawItem(dc, RECT{rc.left + 2, y, rc.right - 2, y + h}, it.text, it.selected, it.disabled, it.separator);
+      od::COdMenu::DrawItem(dc, RECT{rc.left + 3, y, rc.right - 3, y + h}, it.text, it.selected, it.disabled, it.separator);
       y += h;
     }
-    od::FrameSolid(dc, rc, s.itemEdgeMoveColor, 1);
-    od::Frame3D(dc, RECT{rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1}, s.sepHiLightColor, s.sepShadowColor);
+    // The menu window's frame: the skin's edge pictures, or a plain frame without them.
+    bool edges = false;
+    for (int id : s.edge.img) edges = edges || od::ODCtrl::Image(id);
+    if (edges) {
+      od::COdMenu::DrawEdges(dc, rc);
+    } else {
+      od::FrameSolid(dc, rc, s.itemEdgeMoveColor, 1);
+      od::Frame3D(dc, RECT{rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1}, s.sepHiLightColor, s.sepShadowColor);
+    }
     SelectObject(dc, old);
   }
 };
@@ -211,7 +218,7 @@ struct Gallery {
     }
     SendMessageA(tab, TCM_SETCURSEL, 1, 0);
     Take<od::COdTabCtrl>(tab);
-    Take<MenuSample>(Child("STATIC", "", 0, x0 + 320, y, 140, 4 * od::COdMenu::kItemHeight + od::COdMenu::kSeparatorHeight + 4));
+    Take<MenuSample>(Child("STATIC", "", 0, x0 + 320, y, 140, 4 * od::COdMenu::kItemHeight + od::COdMenu::kSeparatorHeight + 6));
     push[0]->SetTip(&tip, "开始新的一局");
     // Buttons that sit on a picture: the skin's transparent pictures.
     auto* ghost = Take<od::COdButton>(Child("BUTTON", "透明按钮", BS_PUSHBUTTON, x0 + 480, y + 10, 96, 26, WS_EX_TRANSPARENT));

@@ -97,6 +97,9 @@ class GalleryTest(unittest.TestCase):
         self.assertTrue(near(at(276, 150), (0xD8, 0xB3, 0x4A), 12), at(276, 150))
         self.assertTrue(near(at(276, 151), (0x0E, 0x2A, 0x1A), 12), at(276, 151))
         self.assertTrue(near(at(177, 210), (0x0E, 0x2A, 0x1A), 12), at(177, 210))
+        # The menu's edges: the skin's rim with its light line inside.
+        self.assertTrue(near(at(336, 340), (0xB8, 0x89, 0x2F), 10), at(336, 340))
+        self.assertTrue(near(at(406, 291), (0xF6, 0xD7, 0x7A), 10), at(406, 291))
         # The list box's first item before the change: cream.
         self.assertTrue(near(at(140, 162), (246, 239, 219), 10), at(140, 162))
 

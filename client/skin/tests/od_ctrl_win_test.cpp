@@ -21,6 +21,7 @@
 #include "od_draw_win.h"
 #include "od_edit_win.h"
 #include "od_frame_win.h"
+#include "od_menu_win.h"
 #include "od_progress_win.h"
 #include "od_scrollbar_win.h"
 
@@ -278,6 +279,20 @@ class Shown {
       for (int x = rc.left; x < rc.right; ++x) n += Near(copy.At(x, y), colour, tolerance) ? 1 : 0;
     return n;
   }
+  // A part of a window's client area as the screen shows it.
+  static std::vector<COLORREF> Capture(HWND hwnd, const RECT& area) {
+    POINT at = {area.left, area.top};
+    ClientToScreen(hwnd, &at);
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    Canvas copy(w, h);
+    HDC screen = GetDC(nullptr);
+    BitBlt(copy.Dc(), 0, 0, w, h, screen, at.x, at.y, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) pixels.push_back(copy.At(x, y));
+    return pixels;
+  }
   static void Pump() {
     for (int i = 0; i < 10; ++i) {
       MSG msg;
@@ -453,6 +468,75 @@ TEST_F(OdCtrlTest, TheSliderIsDrawnByTheSkinWhileDragged) {
   ASSERT_EQ(2u, told.size());
   EXPECT_EQ(SB_LINEDOWN, told[0].first);
   EXPECT_EQ(SB_ENDSCROLL, told[1].first);
+}
+
+// TitleMove: the title text travels across its band, step by step; "0.0" keeps it still.
+TEST_F(OdCtrlTest, AMovingTitleTravelsAcrossItsBand) {
+  for (const char* move : {"3.0", "0.0"}) {
+    const std::string dir = MakeSkin("title", std::string("[ODDialog]\r\nTitleMove=") + move + "\r\n");
+    ASSERT_EQ(1, ODCtrl::Start((dir + "skin.ini").c_str(), 1));
+    Shown shown;
+    SetWindowTextA(shown.frame.Handle(), "MOVING TITLE");
+    Shown::Pump();
+    const std::vector<COLORREF> before = Shown::Capture(shown.frame.Handle(), RECT{0, 0, 220, 24});
+    const int offset = shown.frame.TitleOffset();
+    Shown::Pump();
+    Shown::Pump();
+    const bool moved = shown.frame.TitleOffset() > offset;
+    const bool changed = Shown::Capture(shown.frame.Handle(), RECT{0, 0, 220, 24}) != before;
+    EXPECT_EQ(std::string(move) != "0.0", moved) << move;
+    EXPECT_EQ(std::string(move) != "0.0", changed) << move;
+    ODCtrl::Shutdown();
+  }
+}
+
+// A real pop-up menu's window shows the skin's edge pictures over its frame: the rim and the
+// light line inside it on every side.
+std::vector<COLORREF>* g_menuEdges = nullptr;
+
+void CALLBACK LookAtMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND menu = FindWindowA("#32768", nullptr);
+  if (!menu || !IsWindowVisible(menu) || !g_menuEdges) return;
+  KillTimer(nullptr, timer);
+  RECT rc;
+  GetWindowRect(menu, &rc);
+  const int midX = (rc.left + rc.right) / 2, midY = (rc.top + rc.bottom) / 2;
+  const POINT points[] = {{rc.left, midY}, {rc.left + 1, midY}, {midX, rc.top + 1}, {rc.right - 2, midY},
+                          {midX, rc.bottom - 2}, {rc.left, rc.top}};
+  HDC screen = GetDC(nullptr);
+  for (const POINT& p : points) g_menuEdges->push_back(PixelOf(screen, p.x, p.y));
+  ReleaseDC(nullptr, screen);
+  EndMenu();
+}
+
+TEST_F(OdCtrlTest, APopUpMenuShowsTheSkinsEdgePictures) {
+  ASSERT_EQ(1, ODCtrl::Start((kShareSkinDir + "rxTessaroMobile_skn.ini").c_str(), 1));
+  Shown shown;
+  COdMenu menu;
+  menu.Add(1, "Deal");
+  menu.AddSeparator();
+  menu.Add(2, "Leave");
+  shown.frame.On(WM_MEASUREITEM, [&](WPARAM, LPARAM lp) -> LRESULT {
+    return menu.Measure(shown.frame.Handle(), reinterpret_cast<MEASUREITEMSTRUCT*>(lp));
+  });
+  shown.frame.On(WM_DRAWITEM, [&](WPARAM, LPARAM lp) -> LRESULT {
+    return menu.Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
+  });
+  std::vector<COLORREF> edges;
+  g_menuEdges = &edges;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 300, &LookAtMenu);
+  SetForegroundWindow(shown.frame.Handle());
+  EXPECT_EQ(0, menu.Track(shown.frame.Handle(), POINT{120, 120}));
+  KillTimer(nullptr, timer);
+  g_menuEdges = nullptr;
+  ASSERT_EQ(6u, edges.size());
+  const COLORREF rim = RGB(0xB8, 0x89, 0x2F), light = RGB(0xF6, 0xD7, 0x7A);
+  EXPECT_TRUE(Near(rim, edges[0], 8)) << std::hex << edges[0];
+  EXPECT_TRUE(Near(light, edges[1], 8)) << std::hex << edges[1];
+  EXPECT_TRUE(Near(light, edges[2], 8)) << std::hex << edges[2];
+  EXPECT_TRUE(Near(light, edges[3], 8)) << std::hex << edges[3];
+  EXPECT_TRUE(Near(light, edges[4], 8)) << std::hex << edges[4];
+  EXPECT_TRUE(Near(rim, edges[5], 8)) << std::hex << edges[5];
 }
 
 // The about box's two texts are the library's static fields once it has started: the skin's
