@@ -71,9 +71,6 @@ void COdButton::Paint(HDC dc, const RECT& rc) {
   SelectObject(dc, oldFont);
 }
 
-// A push button: its picture (four frames: normal, pointer over, pressed, disabled; the
-// "In" picture, when there is one, for pointer over and pressed), or its colours with a
-// solid border and a raised edge.
 bool COdButton::Transparent() const { return (GetWindowLongA(hwnd_, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0; }
 
 bool COdButton::DrawFace(HDC dc, const RECT& rc, int frame) {
@@ -106,6 +103,9 @@ void COdButton::Shape(const RECT& rc) {
   shaped_ = shape != nullptr;
 }
 
+// A push button: its owner's picture, or the skin's (four frames: normal, pointer over,
+// pressed, disabled; the "In" picture, when there is one, for pointer over and pressed), or
+// its colours with a solid border and a raised edge.
 void COdButton::PaintPush(HDC dc, const RECT& rc, const ButtonSkin& s) {
   const int frame = StateFrame();
   const bool pressed = frame == 2, enabled = frame != 3;

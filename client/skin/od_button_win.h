@@ -29,7 +29,7 @@ class COdButton : public COdCtrlBase {
   void PaintPush(HDC dc, const RECT& rc, const ButtonSkin& s);
   void PaintMark(HDC dc, const RECT& rc, const ButtonSkin& s, bool radio);
   void PaintFocus(HDC dc, const RECT& rc, Colour colour);
-  // The face of frame 0 without its background: magenta where nothing is drawn.
+  // One frame of the face alone, nothing under it; false when there is no picture to draw.
   bool DrawFace(HDC dc, const RECT& rc, int frame);
   // With DefaultMakeIrregular, a push button's window takes the shape of its face.
   void Shape(const RECT& rc);
