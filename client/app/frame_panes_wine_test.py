@@ -104,6 +104,7 @@ class Panes(unittest.TestCase):
     def test_setup_points_final_scores_and_the_leave_loop(self):
         script = granted() + exit_granted() + "\n".join([
             "expect 0x208 timeout=60",
+            "send 0x229 body=hex:%s" % "南风客".encode("gbk").ljust(20, b"\0").hex(),  # drops out
             points(USER, 500), points("东风客", 501), points("南风客", 262144000), points("西风客", -1),
             points("nobody", 77),
             final_scores([(USER, 24, 1200), ("东风客", 8, -300), ("南风客", -16, 0)], tail=b"partial"),
@@ -167,6 +168,9 @@ class Panes(unittest.TestCase):
             time.sleep(0.3)
         self.assertEqual(want, {r[0]: (r[2], r[3]) for r in seen if len(r) >= 4 and r[0] in want}, seen)
         self.assertNotIn("nobody", [r[0] for r in seen])
+
+        # The table's status lines go among the chat lines (member 75, blue, size 9).
+        self.assertIn("call\t75\tBSTR:\"\\x0d\\x0a<s=9,c=#00#50#A0,b>[南风客] 断线了...\"", calls(t.calls_log))
 
         # Final scores: member 64 once per whole entry, the partial tail left out.
         self.assertTrue(t.wait_line(lambda: len([c for c in calls(t.calls_log) if c.startswith("call\t64\t")]) == 3))

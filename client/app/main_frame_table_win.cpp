@@ -16,8 +16,15 @@ namespace {
 const char kSource[] = "MainFrm.cpp";
 constexpr UINT kErrorIcon = MB_ICONERROR;  // style 16
 
-// The table's status lines belong in the chat pane; without one they are kept in the log.
-void LogStatusLine(void*, const char* line) { LogFormat(&g_logFile, "%s(%d), [status] %s", kSource, __LINE__, line); }
+// The table's status lines (a player dropped out, came back, went into trustee play...): in
+// the chat pane among the chat lines, and in the log.
+const COLORREF kStatusLineColour = RGB(0x00, 0x50, 0xA0);
+constexpr int kStatusLineSize = 9;
+void ShowStatusLine(void* frame, const char* line) {
+  LogFormat(&g_logFile, "%s(%d), [status] %s", kSource, __LINE__, line);
+  CQVChatEx& chat = static_cast<CMainFrame*>(frame)->chatPane;
+  if (chat.IsWindow()) chat.AppendChatLine(line, kStatusLineColour, kStatusLineSize);
+}
 }  // namespace
 
 void CMainFrame::InstallSocketHooks() {
@@ -28,7 +35,7 @@ void CMainFrame::InstallSocketHooks() {
       &CMainFrame::OnServerMessage;
   hooks.finalScores = &CMainFrame::OnFinalScores;
   theApp.socket.SetHooks(this, hooks);
-  theApp.socket.SetStatusSink(&LogStatusLine, nullptr);
+  theApp.socket.SetStatusSink(&ShowStatusLine, this);
 }
 
 void CMainFrame::OnServerClosed(int reason) {
