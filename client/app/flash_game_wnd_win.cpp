@@ -10,6 +10,7 @@
 #include "lobby_room.h"
 #include "log_file.h"
 #include "tessaro_app_win.h"
+#include "text_win.h"
 #include "ticket_transfer.h"
 #include "webpane/Webpane.h"
 
@@ -21,17 +22,6 @@ const char kSource[] = "FlashGameWnd.cpp";
 const char kClassName[] = "TessaroGameWnd";
 // The ticket service's default host: the key of its entry in section "RegisterIP".
 const char kTicketHost[] = "ticket.tessaro.qorvan.com";
-
-std::string AnsiToUtf8(const char* text) {
-  const int wide = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-  if (wide <= 1) return "";
-  std::vector<wchar_t> utf16(wide);
-  MultiByteToWideChar(CP_ACP, 0, text, -1, utf16.data(), wide);
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), -1, nullptr, 0, nullptr, nullptr);
-  std::vector<char> utf8(bytes > 0 ? bytes : 1);
-  WideCharToMultiByte(CP_UTF8, 0, utf16.data(), -1, utf8.data(), bytes, nullptr, nullptr);
-  return utf8.data();
-}
 
 std::string TicketServer() {
   const std::string folder = SharedFolder();
@@ -100,8 +90,8 @@ void CFlashGameWnd::OpenGamePage(RECT rcWindow, RECT rcBrowser, const char* page
   if (!GetNewTicket(TicketServer().c_str(), info.userName, lobbyTicket, &ticket)) ticket = TicketResult();
 
   GamePageValues values;
-  values.userNameUtf8 = AnsiToUtf8(info.userName);
-  values.roomNameUtf8 = AnsiToUtf8(info.roomName);
+  values.userNameUtf8 = winfx::AnsiToUtf8(info.userName);
+  values.roomNameUtf8 = winfx::AnsiToUtf8(info.roomName);
   values.ticket = ticket.ticket;
   values.roomIp = info.roomIp;
   values.roomPort = info.roomPort;

@@ -1,7 +1,12 @@
 #include "table_socket_win.h"
 
+#include "app_win.h"
+#include "log_file.h"
 #include "main_frame_win.h"
+#include "table_notices.h"
+#include "web_tip_dlg_win.h"
 
+CTableSocket::CTableSocket() = default;
 CTableSocket::~CTableSocket() { owner_ = nullptr; }
 
 void CTableSocket::SetHooks(CMainFrame* owner, const Hooks& hooks) {
@@ -50,3 +55,19 @@ void CTableSocket::OnTrusteeChanged(const Message& m) { Call(hooks_.trusteeChang
 void CTableSocket::OnUserQuit(const Message& m) { Call(hooks_.userQuit, m); }
 
 void CTableSocket::OnFinalScoresForChat(const Message& m) { Call(hooks_.finalScores, m); }
+
+void CTableSocket::ShowNotice(const notice::Popup& p) {
+  if (!webTip_) webTip_ = std::make_unique<CQVWebTipDlg>();
+  winfx::App* app = winfx::App::Get();
+  if (!webTip_->Open(app ? app->MainWindow() : nullptr, p.layout1, p.layout2)) {
+    TLOG("pop-up notice %s not shown: no notice window", p.address.c_str());
+    return;
+  }
+  webTip_->SetTitle(p.title);
+  if (!webTip_->ShowPage(p.address)) TLOG("pop-up notice %s not shown", p.address.c_str());
+}
+
+void CTableSocket::Close() {
+  if (webTip_) webTip_->Destroy();
+  CWellProxySocket::Close();
+}

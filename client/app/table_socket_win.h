@@ -3,10 +3,13 @@
 // (for a player going offline or coming back, the socket's own box as well when asked for).
 #pragma once
 
+#include <memory>
+
 #include "msg_header.h"
 #include "well_proxy_socket_win.h"
 
 class CMainFrame;
+class CQVWebTipDlg;
 
 class CTableSocket : public CWellProxySocket {
  public:
@@ -22,7 +25,7 @@ class CTableSocket : public CWellProxySocket {
     MessageHook finalScores = nullptr;  // 0x80000233: the entries for the chat pane
   };
 
-  CTableSocket() = default;
+  CTableSocket();
   ~CTableSocket() override;
 
   // The hooks are called on `owner`.
@@ -40,10 +43,15 @@ class CTableSocket : public CWellProxySocket {
   void OnTrusteeChanged(const Message& m) override;
   void OnUserQuit(const Message& m) override;
   void OnFinalScoresForChat(const Message& m) override;
+  // The server's web notices: one notice window, made at the first and reused; it goes with
+  // the connection.
+  void ShowNotice(const notice::Popup& popup) override;
+  void Close() override;
 
  private:
   void Call(MessageHook hook, const Message& m);
 
   CMainFrame* owner_ = nullptr;
   Hooks hooks_;
+  std::unique_ptr<CQVWebTipDlg> webTip_;
 };

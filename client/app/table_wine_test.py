@@ -14,6 +14,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests"))
 import wintest  # noqa: E402
 from table_peer import granted, points, server_text, start as start_server  # noqa: E402
+from frame_wine_test import GamePage  # noqa: E402
 
 FRAME = {"class": "TessaroMainFrame"}
 USER = "player01"
@@ -274,6 +275,71 @@ class TableTest(unittest.TestCase):
             if t.lobby.poll() is None:
                 t.press("提示信息", 191)  # still asking: the player answers
             self.assertEqual(0, t.exit_code())
+
+
+NOTICE = {"class": "#32770", "title": "温馨提示"}
+
+
+class NoticeWindow(unittest.TestCase):
+    """Server notices (0x249) in the notice window: the page is read from the pane itself (the
+    browser window's text is the page's own title, set by Chromium's page) and from the page
+    server's log (the notice page reports when it is shown and when it is left)."""
+
+    def notice_windows(self, t):
+        return [l for l in wintest.probe("list", "--pid", t.pid, "--class", "#32770", "--title", "温馨提示")[1]
+                if l.strip()]
+
+    def pane_titles(self, t):
+        """Texts of the browser panes inside the notice window (WebpaneBrowserWindow children)."""
+        lines = wintest.probe("texts", "--pid", t.pid, "--class", "#32770", "--title", "温馨提示")[1]
+        return [l.split(None, 2)[2] if len(l.split(None, 2)) > 2 else "" for l in lines
+                if l.strip().startswith("WebpaneBrowserWindow ")]
+
+    def test_notices_reuse_one_window_ok_blanks_it_and_other_addresses_open_nothing(self):
+        folder = wintest.TempFolder()
+        self.addCleanup(folder.cleanup)
+        page = GamePage(folder.path)
+        self.addCleanup(page.stop)
+        base = "http://127.0.0.1:%d/notice.html?n=" % page.port
+        t = Table(granted() + "\n".join([
+            "expect 0x208 timeout=60",
+            "notice popup title=first url=%sone a=360 b=240" % base,
+            "sleep 4",
+            "notice popup title=本周活动 url=%stwo a=480 b=300" % base,
+            "notice popup title=file url=file:///C:/windows/win.ini a=300 b=200",
+            "notice popup title=script url=javascript:alert(1) a=300 b=200",
+            "notice popup title=path url='C:\\windows\\notepad.exe' a=300 b=200",
+            "wait-close 120"]))
+        self.addCleanup(t.close)
+        t.start()
+        win = t.window(timeout_ms=60000, title="温馨提示 - 本周活动", **{"class": "#32770"})
+        self.assertIsNotNone(win, "no notice window with the second title\n" + t.log())
+        # One window, the second notice's size (x y w h in the probe's line).
+        windows = self.notice_windows(t)
+        self.assertEqual(1, len(windows), windows)
+        self.assertEqual(["480", "300", "1"], win[0].split()[5:8])
+        # The pane shows page two: its own title, set by the page in Chromium, and the page's
+        # reports; page one was shown first and left when the second notice replaced it.
+        self.assertTrue(t.wait_line(lambda: self.pane_titles(t) == ["公告 two"], timeout=30), self.pane_titles(t))
+        reports = ("notice=one&event=shown", "notice=one&event=left", "notice=two&event=shown")
+        self.assertTrue(t.wait_line(lambda: all(r in page.visits() for r in reports)), page.visits())
+        self.assertNotIn("notice=two&event=left", page.visits())
+        # The other addresses: nothing opened, one log line each, the window still on page two.
+        log = t.log()
+        for address in ("file:///C:/windows/win.ini", "javascript:alert(1)", "C:\\windows\\notepad.exe"):
+            self.assertEqual(1, log.count("not shown (not an http or https address): " + address), log)
+        self.assertEqual(1, len(self.notice_windows(t)))
+        self.assertIn("温馨提示 - 本周活动", self.notice_windows(t)[0])
+        # OK: the window hides, page two is left, and the pane shows no page.
+        t.press("温馨提示", 1)
+        self.assertEqual(0, wintest.probe("wait", "--gone", "--visible", "--pid", t.pid, "--class", "#32770",
+                                          "--title", "温馨提示", "--timeout", 10000)[0])
+        self.assertTrue(t.wait_line(lambda: "notice=two&event=left" in page.visits()), page.visits())
+        # A fresh pane on "about:blank": a page without a title of its own.
+        self.assertTrue(t.wait_line(lambda: self.pane_titles(t) == [""]), self.pane_titles(t))
+        self.assertTrue(t.wait_line(lambda: "notice window hidden on about:blank" in t.log()), t.log())
+        self.assertEqual(1, len(self.notice_windows(t)))  # kept for the next notice
+        self.assertEqual(2, len([v for v in page.visits() if v.endswith("event=shown")]), page.visits())
 
 
 class BadSeat(unittest.TestCase):

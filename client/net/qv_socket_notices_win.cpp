@@ -153,10 +153,19 @@ void CQVSocket::OnNoticePopup(const Message& m) {
     return;
   }
   if (p.value.address.empty()) return;
+  // Only a web page is shown: a file, a script or a program named by the server never is.
+  if (!notice::IsWebAddress(p.value.address)) {
+    TLOG("pop-up notice \"%s\" not shown (not an http or https address): %s", p.value.title.c_str(),
+         p.value.address.c_str());
+    return;
+  }
   ReceiveOff off(this);
-  // The notice window is not built yet: the notice is only recorded.
-  TLOG("pop-up notice \"%s\": %s (layout %d, %d)", p.value.title.c_str(), p.value.address.c_str(), p.value.layout1,
-       p.value.layout2);
+  ShowNotice(p.value);
+}
+
+void CQVSocket::ShowNotice(const notice::Popup& p) {
+  TLOG("pop-up notice \"%s\": %s (size %d x %d); no notice window here", p.title.c_str(), p.address.c_str(),
+       p.layout1, p.layout2);
 }
 
 void CQVSocket::OnServerText(const Message& m) {

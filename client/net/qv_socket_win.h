@@ -21,6 +21,10 @@
 #include "table_login.h"
 #include "wait_slots.h"
 
+namespace notice {
+struct Popup;
+}
+
 class CQVSocket : public winfx::AsyncSocket {
  public:
   // Message-box hooks installed by the shell: (text or string id, MB_* style, parameter) -> box result.
@@ -64,9 +68,13 @@ class CQVSocket : public winfx::AsyncSocket {
   virtual void OnUserQuit(const Message& m);
   virtual void OnServerShutdown(const Message& m);
   virtual void OnProcessRegister(const Message& m);
+  // 0x249: a notice with a web address goes to ShowNotice (receiving off meanwhile); an empty
+  // address is ignored, any other one is logged and not shown.
   virtual void OnNoticePopup(const Message& m);
   // Final scores (0x80000233) for the chat pane, before any box; receiving is off meanwhile.
   virtual void OnFinalScoresForChat(const Message& m);
+  // Shows the notice's page in the notice window; the plain socket has none and logs it.
+  virtual void ShowNotice(const notice::Popup& popup);
 
   // Connects to the room server of `who` and logs in to its table: 1 when the table took the
   // player, else 0 (failures shown when showErrors). A granted login leaves receiving off:
