@@ -3,10 +3,10 @@
 # appears, the client logs in to the table server stand-in, then the themed main frame with the
 # game page painted by Chromium in it, its address filled for this seat (and a ticket from the
 # ticket service); a short game is played (scripts/demo_table.py): the player tries to leave
-# and stays, the game ends with the server's text and the client leaves by itself; screenshots
-# are saved. Then the
-# web pane alone shows a page, the skinned message, about and wait boxes are shown and
-# photographed, and the sound server plays a sound, when that step exists.
+# and stays, reads the server's web notice and closes it, the game ends with the server's text
+# and the client leaves by itself; screenshots are saved. Then the web pane alone shows a page,
+# the skinned message, about and wait boxes are shown and photographed, and the sound server
+# plays a sound, when that step exists.
 set -euo pipefail
 ROOT=${ROOT:-$(cd "$(dirname "$0")/.." && pwd)}
 BIN="$ROOT/build/win/bin"
@@ -28,14 +28,8 @@ cp -r "$BIN/default" "$BIN/default.thm" "$BIN/RXTessaroMobile.ini" "$OUT/"
 
 winpath() { echo "Z:$(realpath "$1" | tr / '\\')"; }
 
-# The room server is the table server stand-in on a free loopback port, playing a short game.
 [ -e "$BIN/QVZip.dll" ] && cp "$BIN/QVZip.dll" "$OUT/"
 [ -d "$BIN/theme" ] && cp -r "$BIN/theme" "$OUT/"
-python3 "$ROOT/scripts/demo_table.py" >"$OUT/table.script"
-python3 -u "$ROOT/tools/tablesrv/tablesrv.py" --script "$OUT/table.script" --once >"$OUT/tablesrv.out" 2>&1 &
-TABLESRV=$!
-for _ in $(seq 50); do grep -q '^listening' "$OUT/tablesrv.out" 2>/dev/null && break; sleep 0.1; done
-ROOM_PORT=$(sed -n 's/^listening //p' "$OUT/tablesrv.out")
 
 # The game's web side: the sample game page on loopback and the ticket service; the shared
 # folder's language file points at them.
@@ -49,6 +43,13 @@ iconv -f GBK -t UTF-8 "$ROOT/build/win/share/LangRsc.ini" |
   sed "s/127.0.0.1:18730/127.0.0.1:$PAGE_PORT/; s/=127.0.0.1,127.0.0.2/=$TICKETS,127.0.0.2/" |
   iconv -f UTF-8 -t GBK >"$OUT/share/LangRsc.ini"
 echo "demo: game page http://127.0.0.1:$PAGE_PORT/table.html, ticket service $TICKETS:2000"
+# The room server is the table server stand-in on a free loopback port, playing a short game
+# (its web notice shows a page of the page server above).
+python3 "$ROOT/scripts/demo_table.py" --page-port "$PAGE_PORT" >"$OUT/table.script"
+python3 -u "$ROOT/tools/tablesrv/tablesrv.py" --script "$OUT/table.script" --once >"$OUT/tablesrv.out" 2>&1 &
+TABLESRV=$!
+for _ in $(seq 50); do grep -q '^listening' "$OUT/tablesrv.out" 2>/dev/null && break; sleep 0.1; done
+ROOM_PORT=$(sed -n 's/^listening //p' "$OUT/tablesrv.out")
 
 probe() { "$ROOT/scripts/wine-run" "$BIN/winprobe.exe" "$@"; }
 # A window's picture with a margin around it: window line (from probe), file.
@@ -110,6 +111,18 @@ if probe wait --class TessaroMainFrame --visible --timeout 60000 >"$OUT/frame.tx
     echo "demo: the exit confirmation did not appear" >&2
   fi
 
+  # The server's web notice in its own window; the player reads it and presses OK.
+  if win=$(probe wait --class '#32770' --title 温馨提示 --visible --timeout 30000 2>/dev/null); then
+    sleep 4  # the page loads and paints
+    shoot_window "$win" "$OUT/notice.png"
+    import -window root "$OUT/notice-screen.png"
+    echo "demo: web notice on screen: $OUT/notice.png ($(cut -d' ' -f9- <<<"$win"); whole screen: $OUT/notice-screen.png)"
+    probe press --class '#32770' --title 温馨提示 --id 1 >/dev/null 2>&1 || true
+    probe wait --gone --visible --class '#32770' --title 温馨提示 --timeout 10000 >/dev/null 2>&1 &&
+      echo "demo: the player closed the notice (the window is kept, hidden, on about:blank)"
+  else
+    echo "demo: the web notice did not appear" >&2
+  fi
   # Points arrive: the chat pane's player list shows them with the titles they earn.
   for _ in $(seq 60); do
     probe rows --class TessaroMainFrame --id 29741 2>/dev/null | tr -d '\r' >"$OUT/chat-rows.txt" || true

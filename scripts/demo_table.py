@@ -2,9 +2,11 @@
 """Prints the demo's table script for tools/tablesrv: a short game at table 12 for demo_player.
 
 The login is granted with four players; once the client's frame stands (0x208) the game runs:
-a player drops out and comes back, another goes into trustee play, points arrive, the final
+a web notice from the server (with --page-port: the notice page of tools/gamepage), a player
+drops out and comes back, another goes into trustee play, points arrive, the final
 scores, and the server's text announcing the end of the game, after which the client leaves
 (0x202) and ends by itself. The pauses leave the demo time for its screenshots."""
+import argparse
 import os
 import struct
 import sys
@@ -23,7 +25,17 @@ def hexbody(data):
     return "hex:" + data.hex()
 
 
+def notice_steps(page_port):
+    """A web notice from the server, shown for the demo's screenshot (the page from tools/gamepage)."""
+    if not page_port:
+        return []
+    return ["notice popup title=本周活动 url=http://127.0.0.1:%d/notice.html a=480 b=300" % page_port, "sleep 8"]
+
+
 def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--page-port", type=int, default=0, help="the game page server's port (for the web notice)")
+    a = ap.parse_args()
     steps = [
         "on 0x200 send 0x80000200 result=1 body=%s" % login_reply(PLAYERS),
         # The exit request, should the player confirm leaving: granted.
@@ -32,6 +44,7 @@ def main():
         "transform send=add/8/69069/1 recv=xor/16/1664525/1013904223 skey=0x1234 rkey=0xABCDEF01",
         # Time for the page to paint and for the exit confirmation the demo opens and cancels.
         "sleep 14",
+    ] + notice_steps(a.page_port) + [
         "send 0x229 body=%s" % hexbody(name_field("南风客")),          # drops out
         "sleep 1",
         "send 0x22A body=%s" % hexbody(name_field("南风客")),          # comes back

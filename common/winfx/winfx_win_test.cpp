@@ -56,6 +56,34 @@ TEST(Wnd, UnicodeWindowsGetUtf16CharactersAndTheirDefault) {
   EXPECT_TRUE(wnd.DestroyWindow());
 }
 
+TEST(Wnd, CentresOnItsOwnerUnlessTheOwnerIsMinimisedOrHidden) {
+  ASSERT_TRUE(winfx::Wnd::RegisterWindowClass("WinfxTestWnd", 0));
+  winfx::Wnd owner, popup;
+  ASSERT_TRUE(owner.Create(0, "WinfxTestWnd", "owner", WS_POPUP | WS_VISIBLE, 100, 80, 400, 300));
+  ASSERT_TRUE(popup.Create(0, "WinfxTestWnd", "popup", WS_POPUP, 0, 0, 200, 100, owner.Handle()));
+  RECT work;
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  const POINT onWork = {work.left + (work.right - work.left - 200) / 2, work.top + (work.bottom - work.top - 100) / 2};
+  auto at = [&] {
+    RECT rc;
+    GetWindowRect(popup.Handle(), &rc);
+    return POINT{rc.left, rc.top};
+  };
+  popup.CenterWindow();
+  EXPECT_EQ(200, at().x);
+  EXPECT_EQ(180, at().y);
+  ShowWindow(owner.Handle(), SW_MINIMIZE);
+  popup.CenterWindow();
+  EXPECT_EQ(onWork.x, at().x);
+  EXPECT_EQ(onWork.y, at().y);
+  ShowWindow(owner.Handle(), SW_RESTORE);
+  ShowWindow(owner.Handle(), SW_HIDE);
+  SetWindowPos(popup.Handle(), nullptr, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  popup.CenterWindow();
+  EXPECT_EQ(onWork.x, at().x);
+  EXPECT_EQ(onWork.y, at().y);
+}
+
 class AutoCloseDialog : public winfx::Dialog {
  public:
   AutoCloseDialog() : Dialog(101) {

@@ -86,7 +86,8 @@ void Wnd::CenterWindow() {
   GetWindowRect(hwnd_, &rc);
   RECT area;
   HWND parent = GetParent(hwnd_);
-  if (parent) {
+  // A minimised or hidden owner has no place on the screen to centre on.
+  if (parent && !IsIconic(parent) && IsWindowVisible(parent)) {
     GetWindowRect(parent, &area);
   } else {
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
