@@ -116,7 +116,7 @@ if probe wait --class TessaroMainFrame --visible --timeout 60000 >"$OUT/frame.tx
     sleep 4  # the page loads and paints
     shoot_window "$win" "$OUT/notice.png"
     import -window root "$OUT/notice-screen.png"
-    echo "demo: web notice on screen: $OUT/notice.png ($(cut -d' ' -f9- <<<"$win"); whole screen: $OUT/notice-screen.png)"
+    echo "demo: web notice on screen: $OUT/notice.png ($(cut -d' ' -f9- <<<"$win" | iconv -f GBK -t UTF-8); whole screen: $OUT/notice-screen.png)"
     probe press --class '#32770' --title 温馨提示 --id 1 >/dev/null 2>&1 || true
     probe wait --gone --visible --class '#32770' --title 温馨提示 --timeout 10000 >/dev/null 2>&1 &&
       echo "demo: the player closed the notice (the window is kept, hidden, on about:blank)"
