@@ -88,11 +88,14 @@ void SimpleHandler::OnLoadError(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFram
   const std::string page = BuildErrorPage(failedUrl.ToString(), errorText.ToString(), errorCode);
   if (frame) frame->LoadString(page, failedUrl);
 
+  // The host's address (the game page, with this seat's ticket) belongs to the browser its
+  // LoadURL drives, the first one; any other browser (a notice page) only shows the error.
   CefString retry_url;
   bool retry = false;
   {
     std::lock_guard<std::mutex> guard(lock_);
-    if (load_count_ < kMaxCountedLoads) {
+    const bool host_browser = browser && !open_browsers_.empty() && open_browsers_.front()->IsSame(browser);
+    if (host_browser && load_count_ < kMaxCountedLoads) {
       ++load_count_;
       retry = true;
       retry_url = current_url_;

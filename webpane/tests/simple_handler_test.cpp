@@ -158,6 +158,19 @@ TEST_F(SimpleHandlerTest, LoadErrorsShowTheEscapedPageAndRetryUntilThreeLoads) {
   EXPECT_EQ(handler_->load_count(), 3);
 }
 
+TEST_F(SimpleHandlerTest, AFailedLoadInAnotherBrowserNeverGetsTheHostsAddress) {
+  auto game = Open(1), notice = Open(2);
+  handler_->SetCurrentUrl("http://game/table?ticket=secret");
+  handler_->CountLoad();
+  Fail(notice, notice->GetMainFrame(), -102);
+  ASSERT_EQ(journal_.events.size(), 1u);
+  EXPECT_EQ(journal_.events[0].rfind("main.LoadString http://failed/?a=<b> ", 0), 0u) << journal_.events[0];
+  EXPECT_EQ(handler_->load_count(), 1);
+  Fail(game, game->GetMainFrame(), -102);  // the host's own browser still retries
+  ASSERT_EQ(journal_.events.size(), 3u);
+  EXPECT_EQ(journal_.events[2], "main.LoadURL http://game/table?ticket=secret");
+}
+
 TEST_F(SimpleHandlerTest, AbortedLoadsChangeNothing) {
   auto b = Open(1);
   Fail(b, b->GetMainFrame(), -3);
