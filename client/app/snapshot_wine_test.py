@@ -153,6 +153,17 @@ class Snapshots(unittest.TestCase):
         self.assertEqual([PICTURE], os.listdir(folder))
         self.assertGreater(os.stat(picture).st_mtime_ns, first, "the second snapshot did not replace the first")
 
+    def test_busy_clipboard_is_left_out_and_the_picture_still_written(self):
+        folder = self.t.dir.file("busy")
+        set_snapshot_path(wintest.winpath(folder))
+        holder = wintest.start([os.path.join(wintest.bin_dir(), "winprobe.exe"), "clipboard", "--hold", "4000"])
+        self.addCleanup(holder.kill)
+        self.assertIsNotNone(holder.wait_output("held"), holder.output())
+        log = self.snap()
+        self.assertIn("the clipboard could not be opened", log)
+        self.assertEqual([PICTURE], os.listdir(folder))
+        holder.finish(30)
+
     def test_unfit_folders_write_nothing(self):
         afile = self.t.dir.file("afile")
         with open(afile, "wb") as f:

@@ -8,7 +8,8 @@
 //   winprobe shape [--class C] [--pid N] [--at X,Y]...  iconic flag, window region, points in it
 //   winprobe click [--class C] [--pid N] --id N      a real mouse click at the child's centre
 //   winprobe send  [--class C] [--pid N] --message NAME  sends a registered window message, prints the answer
-//   winprobe clipboard                              "bitmap W H BITS" of the clipboard's picture, or "none"
+//   winprobe clipboard [--hold ms]                  "bitmap W H BITS" of the clipboard's picture, or "none";
+//                                                   --hold keeps the clipboard open that long ("held" once open)
 //   winprobe rows  [--class C] [--pid N] [--id N]   the rows of a list view inside the window (the first
 //                                                   one, or the one inside the child with id N): one line
 //                                                   per row, its columns separated by tabs
@@ -143,9 +144,18 @@ int Click(HWND top, int id) {
   return 0;
 }
 
-// The clipboard's bitmap as another program reads it.
-int PrintClipboard() {
-  if (!OpenClipboard(nullptr)) return 1;
+// The clipboard's bitmap as another program reads it; `holdMs` keeps it open (busy for others).
+int PrintClipboard(DWORD holdMs) {
+  // Held by a window of its own: an opener without one counts as the same owner as others
+  // without one under Wine, and would not keep them out.
+  HWND owner = holdMs ? CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr)
+                      : nullptr;
+  if (!OpenClipboard(owner)) return 1;
+  if (holdMs) {
+    std::printf("held\n");
+    std::fflush(stdout);
+    Sleep(holdMs);
+  }
   BITMAP bm = {};
   HANDLE data = IsClipboardFormatAvailable(CF_BITMAP) ? GetClipboardData(CF_BITMAP) : nullptr;
   if (data && GetObjectA(data, sizeof bm, &bm))
@@ -250,6 +260,7 @@ int main(int argc, char** argv) {
   bool gone = false;
   int id = IDOK;
   bool idGiven = false;
+  DWORD hold = 0;
   std::string message;
   std::vector<POINT> points;
   for (int i = 2; i < argc; ++i) {
@@ -265,6 +276,7 @@ int main(int argc, char** argv) {
       idGiven = true;
     }
     else if (a == "--gone") gone = true;
+    else if (a == "--hold") hold = std::strtoul(next(), nullptr, 10);
     else if (a == "--message") message = next();
     else if (a == "--visible") f.visible = true;
     else if (a == "--at") {
@@ -291,7 +303,7 @@ int main(int argc, char** argv) {
       Sleep(50);
     }
   }
-  if (command == "clipboard") return PrintClipboard();
+  if (command == "clipboard") return PrintClipboard(hold);
   if (command == "kill") {
     HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, f.pid);
     if (!process) return 1;
