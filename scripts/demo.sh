@@ -63,6 +63,8 @@ probe wait --class LOADING_WND --visible --timeout 30000 >"$OUT/window.txt" 2>/d
 WATCH=$!
 sleep 1
 
+# No snapshot folder in the settings: snapshots go to "snapshot" beside the program.
+"$ROOT/scripts/wine-run" reg delete 'HKCU\Software\Qorvan\Game\Tessaro\Settings' /v SnapshotPath /f >/dev/null 2>&1 || true
 echo "demo: lobby starts Tessaro.exe for seat 1 of table 12 (room 127.0.0.1:$ROOM_PORT, the table server stand-in)"
 # The chat pane lists the room's players (a chat server would name them) and holds leaving
 # back three times, so the leave loop shows in the log; both controls log every call they get.
@@ -123,6 +125,15 @@ if probe wait --class TessaroMainFrame --visible --timeout 60000 >"$OUT/frame.tx
   else
     echo "demo: the web notice did not appear" >&2
   fi
+
+  # The snapshot button (172): the frame as a JPEG beside the program, announced in the chat pane.
+  probe press --class TessaroMainFrame --id 172 >/dev/null 2>&1 || true
+  for _ in $(seq 40); do grep -q $'^QVChatEx\tcall\t75\t.*截图已保存' "$OUT/controls.calls.log" 2>/dev/null && break; sleep 0.25; done
+  sleep 0.5
+  import -window root "$OUT/snapshot-line.png"
+  convert "$OUT/snapshot-line.png" -crop "${FW}x${FH}+$FX+$FY" +repage "$OUT/snapshot-line.png"
+  echo "demo: snapshot $(ls "$OUT"/snapshot/*.jpg 2>/dev/null | head -1), announced in the chat pane: $OUT/snapshot-line.png"
+
   # Points arrive: the chat pane's player list shows them with the titles they earn.
   for _ in $(seq 60); do
     probe rows --class TessaroMainFrame --id 29741 2>/dev/null | tr -d '\r' >"$OUT/chat-rows.txt" || true

@@ -114,6 +114,15 @@ class Snapshots(unittest.TestCase):
             time.sleep(0.1)
         raise AssertionError("no snapshot\n" + cls.t.log()[len(before):])
 
+    @classmethod
+    def chat_lines(cls):
+        """The texts of the chat pane's member 75 calls, as its call log quotes them."""
+        if not os.path.exists(cls.chat_log):
+            return []
+        with open(cls.chat_log, "rb") as f:
+            lines = f.read().decode("utf-8", "replace").splitlines()
+        return [l.split("\t", 3)[3] for l in lines if l.startswith("QVChatEx\tcall\t75\t")]
+
     def snap_into(self, path):
         set_snapshot_path(path)
         return self.snap()
@@ -123,6 +132,11 @@ class Snapshots(unittest.TestCase):
         self.assertEqual([PICTURE], os.listdir(self.t.dir.file("snapshot")))
         name = "%s\\snapshot\\%s" % (wintest.winpath(self.t.dir.path), PICTURE)
         self.assertIn("%s written (quality 80)" % name, self.first_log)
+
+    def test_chat_pane_gets_the_blue_line_naming_the_picture(self):
+        name = "%s\\snapshot\\%s" % (wintest.winpath(self.t.dir.path), PICTURE)
+        quoted = ("截图已保存：" + name).replace("\\", "\\\\")
+        self.assertIn('BSTR:"\\x0d\\x0a<s=10,c=#00#00#FF,b>%s"' % quoted, self.chat_lines())
 
     def test_picture_is_the_frame(self):
         picture = os.path.join(self.t.dir.file("snapshot"), PICTURE)
@@ -173,7 +187,9 @@ class Snapshots(unittest.TestCase):
         for value, why in cases:
             with self.subTest(value=value[:40]):
                 before = set(os.listdir(self.t.dir.path))
+                lines = len(self.chat_lines())
                 log = self.snap_into(value)
+                self.assertEqual(lines, len(self.chat_lines()), "a line announced no picture")
                 self.assertIn(why, log)
                 self.assertIn("no picture written", log)
                 self.assertNotIn(" written (quality", log)
