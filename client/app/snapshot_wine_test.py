@@ -110,7 +110,10 @@ class Snapshots(unittest.TestCase):
         while time.time() < end:
             new = cls.t.log()[len(before):]
             if re.search(r"【TakeSnapshot】.*written", new):
-                return new
+                # A message sent now is handled once the command has returned: the chat line
+                # of this snapshot, if any, has been passed on.
+                wintest.probe("send", "--pid", cls.t.pid, "--class", FRAME["class"], "--message", "TessTestSync")
+                return cls.t.log()[len(before):]
             time.sleep(0.1)
         raise AssertionError("no snapshot\n" + cls.t.log()[len(before):])
 
