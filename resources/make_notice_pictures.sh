@@ -6,9 +6,7 @@
 set -euo pipefail
 out=$1
 mkdir -p "$out"
-key='#FF00FF'
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "$0")/../scripts/picture_kit.sh"
 
 # The model: 48 x 64, title bar 30 high, borders 8 wide. Pieces are cut at the pixels below.
 convert -size 48x64 xc:'#1E5B3A' \

@@ -6,8 +6,7 @@ set -euo pipefail
 out=$1
 cur=$2
 mkdir -p "$out" "$cur"
-font=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
-key='#FF00FF'  # left out of every window and button shape
+. "$(dirname "$0")/../scripts/picture_kit.sh"
 
 # Background, 96 x 96 (cells of 32 x 32): a rounded jade panel with a gold rim, a 20-pixel
 # caption band and a gold rule under it. The inactive one is the same, faded.
@@ -30,7 +29,6 @@ frame() {  # out top bottom rim
        -alpha off -compose CopyOpacity -composite \) -compose Over -geometry +2+2 -composite \
     -fill none -stroke "$4" -strokewidth 1.5 -draw 'roundrectangle 2,2 73,23 6,6' "$1"
 }
-tmp=$(mktemp -d)
 frame "$tmp/0.png" '#4FB07C' '#1E6B42' '#D8B34A'
 frame "$tmp/1.png" '#6FD09C' '#2E8B57' '#F6D77A'
 frame "$tmp/2.png" '#1E6B42' '#3C9A66' '#B8892F'
@@ -69,12 +67,4 @@ icon iconwait.ico '#1E5B3A' '…'
 convert -size 32x32 xc:none -fill white -stroke black -strokewidth 1 \
   -draw 'path "M 6,0 L 9,2 L 9,11 L 12,10 L 15,11 L 18,12 L 21,14 L 21,22 L 18,27 L 9,27 L 3,18 L 3,15 L 6,16 Z"' \
   -type TrueColorAlpha "$tmp/hand.ico"
-# An icon file becomes a cursor file: type 2, and the hot spot where planes and bit count were.
-python3 - "$tmp/hand.ico" "$cur/hand.cur" <<'PY'
-import struct, sys
-data = bytearray(open(sys.argv[1], "rb").read())
-struct.pack_into("<H", data, 2, 2)
-struct.pack_into("<HH", data, 6 + 4, 6, 0)
-open(sys.argv[2], "wb").write(bytes(data))
-PY
-rm -rf "$tmp"
+icon_to_cursor "$tmp/hand.ico" "$cur/hand.cur" 6 0

@@ -6,9 +6,7 @@
 set -euo pipefail
 out=$1
 mkdir -p "$out"
-key='#FF00FF'
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$(dirname "$0")/../../scripts/picture_kit.sh"
 
 # Push button, four frames of 72 x 24 (normal, pointer over, pressed, disabled): PNG.
 frame() {  # out top bottom rim
@@ -142,10 +140,4 @@ convert -size 160x22 gradient:'#FFFCF2'-'#EADCB6' -fill '#D8B34A' -draw 'rectang
 convert -size 32x32 xc:none -fill '#F6D77A' -stroke black -strokewidth 1 \
   -draw 'path "M 6,0 L 9,2 L 9,11 L 12,10 L 15,11 L 18,12 L 21,14 L 21,22 L 18,27 L 9,27 L 3,18 L 3,15 L 6,16 Z"' \
   -type TrueColorAlpha "$tmp/hand.ico"
-python3 - "$tmp/hand.ico" "$out/hand.cur" <<'PY'
-import struct, sys
-data = bytearray(open(sys.argv[1], "rb").read())
-struct.pack_into("<H", data, 2, 2)
-struct.pack_into("<HH", data, 6 + 4, 6, 0)
-open(sys.argv[2], "wb").write(bytes(data))
-PY
+icon_to_cursor "$tmp/hand.ico" "$out/hand.cur" 6 0
