@@ -1,4 +1,5 @@
 #include "chat_lines_win.h"
+#include "chat_wrap.h"
 #include "gbk_text_win.h"
 
 #include <algorithm>
@@ -99,38 +100,52 @@ void ChatLines::Paint() {
   HGDIOBJ oldBmp = SelectObject(mem, bmp);
   FillRect(mem, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   SetBkMode(mem, TRANSPARENT);
-  // From the newest line upwards until the area is full.
+  // From the newest line upwards until the area is full; a line wider than the area wraps.
+  const int left = 4, width = std::max(1L, area.right - 2 * left);
   int bottom = area.bottom - 2;
   for (size_t i = lines_.size(); i-- > 0 && bottom > 0;) {
     const chat::Line& line = lines_[i];
-    int height = 0;
-    std::vector<std::pair<HFONT, std::wstring>> parts;
+    std::vector<HFONT> fonts;
+    std::vector<std::wstring> texts;
+    std::vector<int> heights;
+    std::vector<size_t> lengths;
     for (const chat::Run& r : line) {
-      HFONT f = FontFor(r.style, mem);
-      HGDIOBJ old = SelectObject(mem, f);
+      fonts.push_back(FontFor(r.style, mem));
+      texts.push_back(Wide(r.text));
+      lengths.push_back(texts.back().size());
+      HGDIOBJ old = SelectObject(mem, fonts.back());
       TEXTMETRICW tm;
       GetTextMetricsW(mem, &tm);
-      height = std::max<int>(height, tm.tmHeight);
+      heights.push_back(tm.tmHeight);
       SelectObject(mem, old);
-      parts.emplace_back(f, Wide(r.text));
     }
-    if (height == 0) height = 14;
-    int x = 4;
-    const int top = bottom - height;
-    for (size_t k = 0; k < parts.size(); ++k) {
-      HGDIOBJ old = SelectObject(mem, parts[k].first);
-      SetTextColor(mem, line[k].style.colour);
-      TEXTMETRICW tm;
-      GetTextMetricsW(mem, &tm);
-      const std::wstring& w = parts[k].second;
-      TextOutW(mem, x, top + height - tm.tmHeight, w.c_str(), static_cast<int>(w.size()));
+    auto measure = [&](size_t run, size_t b, size_t e) {
+      HGDIOBJ old = SelectObject(mem, fonts[run]);
       SIZE sz{};
-      GetTextExtentPoint32W(mem, w.c_str(), static_cast<int>(w.size()), &sz);
-      x += sz.cx;
+      GetTextExtentPoint32W(mem, texts[run].c_str() + b, static_cast<int>(e - b), &sz);
       SelectObject(mem, old);
-      DeleteObject(parts[k].first);
+      return static_cast<int>(sz.cx);
+    };
+    auto breakAfter = [&](size_t run, size_t k) {
+      const wchar_t c = texts[run][k];
+      return c == L' ' || c >= 0x2E80;  // after a space or any Chinese character
+    };
+    const std::vector<chat::WrapRow> rows = chat::WrapLine(lengths, width, measure, breakAfter);
+    for (size_t r = rows.size(); r-- > 0 && bottom > 0;) {
+      int height = 0;
+      for (const chat::WrapPiece& p : rows[r]) height = std::max(height, heights[p.run]);
+      if (height == 0) height = 14;
+      const int top = bottom - height;
+      for (const chat::WrapPiece& p : rows[r]) {
+        HGDIOBJ old = SelectObject(mem, fonts[p.run]);
+        SetTextColor(mem, line[p.run].style.colour);
+        TextOutW(mem, left + p.x, top + height - heights[p.run], texts[p.run].c_str() + p.begin,
+                 static_cast<int>(p.end - p.begin));
+        SelectObject(mem, old);
+      }
+      bottom = top - (r == 0 ? 2 : 0);
     }
-    bottom = top - 2;
+    for (HFONT f : fonts) DeleteObject(f);
   }
   BitBlt(dc, 0, 0, area.right, area.bottom, mem, 0, 0, SRCCOPY);
   SelectObject(mem, oldBmp);
