@@ -106,8 +106,9 @@ HRESULT Put19(olecontrol::Control& c, const olecontrol::Args& a, winfx::Variant*
 HRESULT Call35(olecontrol::Control& c, const olecontrol::Args&, winfx::Variant* r) {
   ChatControl& self = Self(c);
   // Texts from the caller have any length: built as strings, never into a fixed buffer.
-  self.pane.Lines().Append("\r\n<s=9,c=#80#80#80>chat server " + Gbk(self.serverAddress).substr(0, 64) + ":" +
-                           std::to_string(static_cast<unsigned short>(self.serverPort)) + ": no connection in this build");
+  self.pane.Lines().Append("\r\n<s=9,c=#80#80#80>" + Gbk(L"聊天服务器 ") + Gbk(self.serverAddress).substr(0, 64) + ":" +
+                           std::to_string(static_cast<unsigned short>(self.serverPort)) +
+                           Gbk(L"：此版本不连接聊天服务器"));  // "chat server ...: this build does not connect"
   *r = winfx::Variant::Bool(false);
   return S_OK;
 }
