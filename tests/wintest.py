@@ -79,6 +79,33 @@ def start(args, cwd=None, env=None):
     return Started(args, cwd, env)
 
 
+def start_client(folder, share, values, options=(), timeout_ms=300000, env=None):
+    """The lobby stand-in starts the client in folder (a TempFolder) for the launch values with
+    the given shared folder. Returns (lobby, client pid as text); the pid is known within a few
+    milliseconds of the lobby reporting it, so benchmarks may take their start time then."""
+    args = [os.path.join(bin_dir(), "lobby.exe"), "--share", winpath(share), "--timeout", str(timeout_ms)]
+    args += list(options) + ["--", winpath(folder.file("Tessaro.exe"))] + list(values)
+    lobby = start(args, cwd=folder.path, env=env)
+    end = time.time() + 30
+    while time.time() < end:
+        m = re.search(r"\(pid (\d+)\)", lobby.output())
+        if m:
+            return lobby, m.group(1)
+        if lobby.poll() is not None:
+            break
+        time.sleep(0.005)
+    raise AssertionError("the lobby did not start the client:\n" + lobby.output())
+
+
+def client_log(folder):
+    """The client's log in folder (GBK), or "" before it has one."""
+    path = folder.file("Mahjong.log")
+    if not os.path.exists(path):
+        return ""
+    with open(path, "rb") as f:
+        return f.read().decode("gbk", "replace")
+
+
 class Result:
     def __init__(self, returncode, stdout):
         self.returncode, self.stdout = returncode, stdout

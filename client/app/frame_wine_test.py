@@ -87,12 +87,7 @@ class ClientRun:
     def start(self, values, *options):
         values = list(values)
         values[7] = str(self.table.port)
-        args = [os.path.join(wintest.bin_dir(), "lobby.exe"), "--share", wintest.winpath(self.share),
-                "--timeout", "300000"] + list(options) + ["--", wintest.winpath(self.dir.file("Tessaro.exe"))] + values
-        self.lobby = wintest.start(args, cwd=self.dir.path)
-        m = self.lobby.wait_output(r"\(pid (\d+)\)")
-        assert m, self.lobby.output()
-        self.pid = m.group(1)
+        self.lobby, self.pid = wintest.start_client(self.dir, self.share, values, options)
 
     def frame(self, timeout_ms=60000):
         lines = wintest.wait_window(timeout_ms=timeout_ms, pid=self.pid, visible=True, **FRAME)
@@ -134,11 +129,7 @@ class ClientRun:
         return count
 
     def log(self):
-        path = self.dir.file("Mahjong.log")
-        if not os.path.exists(path):
-            return ""
-        with open(path, "rb") as f:
-            return f.read().decode("gbk", "replace")
+        return wintest.client_log(self.dir)
 
     def close(self):
         if self.lobby and self.lobby.poll() is None and self.pid:

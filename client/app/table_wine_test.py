@@ -77,12 +77,8 @@ class Table:
         self.pid = None
 
     def start(self, seat="1"):
-        args = [os.path.join(wintest.bin_dir(), "lobby.exe"), "--share", wintest.winpath(self.share), "--timeout",
-                "120000", "--", wintest.winpath(self.dir.file("Tessaro.exe"))] + values(self.server.port, seat)
-        self.lobby = wintest.start(args, cwd=self.dir.path, env=self.env)
-        m = self.lobby.wait_output(r"\(pid (\d+)\)")
-        assert m, self.lobby.output()
-        self.pid = m.group(1)
+        self.lobby, self.pid = wintest.start_client(self.dir, self.share, values(self.server.port, seat),
+                                                    timeout_ms=120000, env=self.env)
         return self
 
     def window(self, timeout_ms=30000, **filters):
@@ -122,11 +118,7 @@ class Table:
         return int(m.group(1)) if m else None
 
     def log(self):
-        path = self.dir.file("Mahjong.log")
-        if not os.path.exists(path):
-            return ""
-        with open(path, "rb") as f:
-            return f.read().decode("gbk", "replace")
+        return wintest.client_log(self.dir)
 
     def close(self):
         if self.lobby and self.lobby.poll() is None and self.pid:

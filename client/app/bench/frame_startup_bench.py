@@ -35,13 +35,8 @@ def client_run():
         time.sleep(1.5)  # the probe is up and polling
         values = list(ft.VALUES)
         values[7] = str(run.table.port)  # the table server stand-in grants the login
-        args = [os.path.join(wintest.bin_dir(), "lobby.exe"), "--share", wintest.winpath(run.share), "--timeout",
-                "300000", "--", wintest.winpath(run.dir.file("Tessaro.exe"))] + values
-        run.lobby = wintest.start(args, cwd=run.dir.path)
-        while "(pid " not in run.lobby.output():
-            time.sleep(0.005)
+        run.lobby, run.pid = wintest.start_client(run.dir, run.share, values)
         t0 = time.time()
-        run.pid = run.lobby.output().split("(pid ")[1].split(")")[0]
         watch.proc.wait(timeout=60)
         frame_s = time.time() - t0
         f = [int(v) for v in watch.output().split()[3:7]]

@@ -113,13 +113,8 @@ def one_run(notices=0, notice_id="0x229"):
     try:
         values = list(ft.VALUES)
         values[7] = str(run.table.port)
-        args = [os.path.join(wintest.bin_dir(), "lobby.exe"), "--share", wintest.winpath(run.share), "--timeout",
-                "300000", "--", wintest.winpath(run.dir.file("Tessaro.exe"))] + values
-        run.lobby = wintest.start(args, cwd=run.dir.path)
-        while "(pid " not in run.lobby.output():
-            time.sleep(0.005)
+        run.lobby, run.pid = wintest.start_client(run.dir, run.share, values)
         t0 = time.time()
-        run.pid = run.lobby.output().split("(pid ")[1].split(")")[0]
         frame = run.frame(timeout_ms=60000)
         if not frame:
             raise RuntimeError("no frame\n" + run.log())
