@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "buffered_paint_win.h"
 #include "od_ctrl_win.h"
 
 namespace od {
@@ -211,7 +212,7 @@ void PaintWholeWith(winfx::Wnd& wnd, std::function<void(HDC, const RECT&)> paint
   winfx::Wnd* w = &wnd;
   wnd.On(WM_ERASEBKGND, [](WPARAM, LPARAM) -> LRESULT { return 1; });
   wnd.On(WM_PAINT, [w, paint](WPARAM, LPARAM) -> LRESULT {
-    BufferedPaint buffer(w->Handle());
+    winfx::BufferedPaint buffer(w->Handle());
     paint(buffer.Dc(), buffer.Rect());
     return 0;
   });
@@ -271,22 +272,6 @@ HRGN KeyedRegion(DibCanvas& canvas) {
   header->rdh.rcBound = RECT{0, 0, canvas.Width(), canvas.Height()};
   std::copy(runs.begin(), runs.end(), reinterpret_cast<RECT*>(header->Buffer));
   return ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), header);
-}
-
-BufferedPaint::BufferedPaint(HWND hwnd) : hwnd_(hwnd) {
-  target_ = BeginPaint(hwnd, &ps_);
-  GetClientRect(hwnd, &rc_);
-  mem_ = CreateCompatibleDC(target_);
-  bitmap_ = CreateCompatibleBitmap(target_, std::max<int>(1, rc_.right), std::max<int>(1, rc_.bottom));
-  old_ = SelectObject(mem_, bitmap_);
-}
-
-BufferedPaint::~BufferedPaint() {
-  BitBlt(target_, 0, 0, rc_.right, rc_.bottom, mem_, 0, 0, SRCCOPY);
-  SelectObject(mem_, old_);
-  DeleteObject(bitmap_);
-  DeleteDC(mem_);
-  EndPaint(hwnd_, &ps_);
 }
 
 }  // namespace od

@@ -77,21 +77,4 @@ class DibCanvas {
 // pixel is magenta.
 HRGN KeyedRegion(DibCanvas& canvas);
 
-// Paints into a memory bitmap and copies it to the window in one step.
-class BufferedPaint {
- public:
-  explicit BufferedPaint(HWND hwnd);
-  ~BufferedPaint();
-  HDC Dc() const { return mem_; }
-  const RECT& Rect() const { return rc_; }
-
- private:
-  HWND hwnd_;
-  PAINTSTRUCT ps_;
-  HDC target_ = nullptr, mem_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-  RECT rc_ = {};
-};
-
 }  // namespace od

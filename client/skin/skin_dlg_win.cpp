@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app_win.h"
+#include "buffered_paint_win.h"
 #include "log_file.h"
 #include "region_cache.h"
 #include "skin_config_win.h"
@@ -131,18 +132,9 @@ LRESULT CQVSkinDlg::HitTest(WPARAM wp, LPARAM lp) {
 
 void CQVSkinDlg::AddPaintHandler() {
   On(WM_PAINT, [this](WPARAM, LPARAM) -> LRESULT {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd_, &ps);
-    RECT rc;
-    GetClientRect(hwnd_, &rc);
     // Drawn off screen first: the grid, the buttons and the title go up in one piece.
-    winfx::UniqueMemDc mem(CreateCompatibleDC(dc));
-    winfx::UniqueGdi canvas(CreateCompatibleBitmap(dc, rc.right, rc.bottom));
-    HGDIOBJ old = SelectObject(mem.get(), canvas.get());
-    Paint(mem.get());
-    BitBlt(dc, 0, 0, rc.right, rc.bottom, mem.get(), 0, 0, SRCCOPY);
-    SelectObject(mem.get(), old);
-    EndPaint(hwnd_, &ps);
+    winfx::BufferedPaint buffer(hwnd_);
+    Paint(buffer.Dc());
     return 0;
   });
   // What the controls that draw themselves show through their transparent parts.

@@ -1,4 +1,5 @@
 #include "chat_lines_win.h"
+#include "buffered_paint_win.h"
 #include "chat_wrap.h"
 #include "gbk_text_win.h"
 
@@ -90,14 +91,10 @@ HFONT ChatLines::FontFor(const chat::Style& s, HDC dc) {
 }
 
 void ChatLines::Paint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd_, &ps);
-  RECT area;
-  GetClientRect(hwnd_, &area);
   // Drawn off screen, then copied: no flicker while lines stream in.
-  HDC mem = CreateCompatibleDC(dc);
-  HBITMAP bmp = CreateCompatibleBitmap(dc, std::max(1L, area.right), std::max(1L, area.bottom));
-  HGDIOBJ oldBmp = SelectObject(mem, bmp);
+  winfx::BufferedPaint buffer(hwnd_);
+  HDC mem = buffer.Dc();
+  const RECT area = buffer.Rect();
   FillRect(mem, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   SetBkMode(mem, TRANSPARENT);
   // From the newest line upwards until the area is full; a line wider than the area wraps.
@@ -147,11 +144,6 @@ void ChatLines::Paint() {
     }
     for (HFONT f : fonts) DeleteObject(f);
   }
-  BitBlt(dc, 0, 0, area.right, area.bottom, mem, 0, 0, SRCCOPY);
-  SelectObject(mem, oldBmp);
-  DeleteObject(bmp);
-  DeleteDC(mem);
-  EndPaint(hwnd_, &ps);
 }
 
 }  // namespace qvchat
