@@ -1,8 +1,10 @@
 #include "frame_decode.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -17,6 +19,14 @@ thread_local JpegDecoder::Blocks* t_blocks = nullptr;
 // variable rather than a thread's own (decodes take turns).
 std::mutex g_decode_lock;
 int16_t* g_flat = nullptr;
+// The bitmap the decode writes its picture into (stb's allocation of exactly its size gets
+// it), and whether stb's rows came out blue first (through the colour conversion below).
+uint8_t* g_bitmap = nullptr;       // this decode's bitmap
+size_t g_bitmap_size = 0;
+bool g_bitmap_given = false;        // stb has it as an allocation of its own
+bool g_rows_bgra = false;
+// Frames larger than this are refused rather than half allocated (8192 x 8192).
+constexpr size_t kMaxFrameBytes = size_t(1) << 28;
 
 }  // namespace
 
@@ -76,9 +86,16 @@ void JpegDecoder::Blocks::Release(void* payload) {
 
 namespace {
 
-void* StbMalloc(size_t size) { return t_blocks ? t_blocks->Get(size) : JpegDecoder::Blocks::Fresh(size); }
+void* StbMalloc(size_t size) {
+  if (g_bitmap && !g_bitmap_given && size == g_bitmap_size && t_blocks) {
+    g_bitmap_given = true;  // handed out once
+    return g_bitmap;
+  }
+  return t_blocks ? t_blocks->Get(size) : JpegDecoder::Blocks::Fresh(size);
+}
 
 void StbFree(void* p) {
+  if (!p || (t_blocks && p == g_bitmap)) return;  // the caller's bitmap is not stb's to free
   if (t_blocks) {
     t_blocks->Put(p);
   } else {
@@ -86,7 +103,12 @@ void StbFree(void* p) {
   }
 }
 
-void* StbRealloc(void* p, size_t size) {
+[[maybe_unused]] void* StbRealloc(void* p, size_t size) {  // stb needs it only for formats we leave out
+  if (t_blocks && p && p == g_bitmap) {
+    void* fresh = t_blocks->Get(size);
+    if (fresh) std::memcpy(fresh, p, g_bitmap_size < size ? g_bitmap_size : size);
+    return fresh;
+  }
   if (t_blocks) return t_blocks->Resize(p, size);
   void* fresh = JpegDecoder::Blocks::Fresh(size);
   if (fresh && p) {
@@ -145,6 +167,36 @@ bool OnlyFirstCoefficient(const short* data) {
 
 constexpr int16_t kUnknown = -1, kNotFlat = -2;
 
+// Red and blue trade places in n pixels of four bytes.
+void SwapRedBlue(uint8_t* p, size_t n) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+  const __m128i low = _mm_set1_epi32(0xFF);
+  for (; i + 4 <= n; i += 4, p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i r = _mm_slli_epi32(_mm_and_si128(v, low), 16);
+    const __m128i b = _mm_and_si128(_mm_srli_epi32(v, 16), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_or_si128(_mm_and_si128(v, keep), _mm_or_si128(r, b)));
+  }
+#endif
+  for (; i < n; ++i, p += 4) {
+    const uint8_t r = p[0];
+    p[0] = p[2];
+    p[2] = r;
+  }
+}
+
+// stb's colour conversion for a row, then red and blue swapped while the row is still in the
+// cache: the bitmap wants blue first, and a second pass over the whole picture costs more.
+void (*g_ycc)(stbi_uc*, const stbi_uc*, const stbi_uc*, const stbi_uc*, int, int) = nullptr;
+
+void YccToBgraRow(stbi_uc* out, const stbi_uc* y, const stbi_uc* cb, const stbi_uc* cr, int count, int step) {
+  g_ycc(out, y, cb, cr, count, step);
+  if (step == 4) SwapRedBlue(out, static_cast<size_t>(count));
+  g_rows_bgra = step == 4;
+}
+
 void FlatAwareIdct(stbi_uc* out, int stride, short* data) {
   if (!OnlyFirstCoefficient(data)) return g_idct(out, stride, data);
   int16_t& value = g_flat[static_cast<uint16_t>(data[0])];
@@ -170,6 +222,8 @@ stbi_uc* LoadJpeg(const std::string& jpeg, int* w, int* h, int* channels, int wa
   stbi__setup_jpeg(j);
   g_idct = j->idct_block_kernel;
   j->idct_block_kernel = FlatAwareIdct;
+  g_ycc = j->YCbCr_to_RGB_kernel;
+  j->YCbCr_to_RGB_kernel = YccToBgraRow;
   stbi_uc* result = load_jpeg_image(j, w, h, channels, want);
   STBI_FREE(j);
   return result;
@@ -237,45 +291,59 @@ std::string Base64Encode(const std::string& bytes) {
 
 bool JpegDecoder::Decode(const std::string& jpeg, FrameBitmap* out, std::string* error) {
   if (flat_.empty()) flat_.assign(1 << 16, kUnknown);
-  std::unique_lock<std::mutex> turn(g_decode_lock);
+  std::lock_guard<std::mutex> turn(g_decode_lock);
   t_blocks = &blocks_;
-  g_flat = flat_.data();
-  int w = 0, h = 0, channels = 0;
-  // Four channels: stb's SIMD colour conversion only writes those, and the bitmap wants four.
-  unsigned char* rgba = LoadJpeg(jpeg, &w, &h, &channels, 4);
+  const bool ok = DecodeInto(jpeg, out, error);
+  g_bitmap = nullptr;
+  g_bitmap_given = false;
   g_flat = nullptr;
-  turn.unlock();
-  if (!rgba) {
+  t_blocks = nullptr;
+  return ok;
+}
+
+// Under the decode lock, with this decoder's blocks in t_blocks.
+bool JpegDecoder::DecodeInto(const std::string& jpeg, FrameBitmap* out, std::string* error) {
+  int w = 0, h = 0, channels = 0;
+  if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(jpeg.data()), static_cast<int>(jpeg.size()), &w, &h,
+                             &channels)) {
     *error = stbi_failure_reason() ? stbi_failure_reason() : "undecodable frame";
-    t_blocks = nullptr;
+    return false;
+  }
+  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+  if (n > kMaxFrameBytes / 4) {
+    *error = "frame too large";
+    return false;
+  }
+  // The picture is written straight into the bitmap: same size as last time, no allocation.
+  try {
+    out->bgra.resize(n * 4);
+  } catch (const std::bad_alloc&) {
+    *error = "out of memory";
+    return false;
+  }
+  g_bitmap = out->bgra.data();
+  g_bitmap_size = out->bgra.size();
+  g_bitmap_given = false;
+  g_rows_bgra = false;
+  g_flat = flat_.data();
+  // Four channels: stb's SIMD colour conversion only writes those, and the bitmap wants four.
+  int got_w = 0, got_h = 0;
+  unsigned char* pixels = LoadJpeg(jpeg, &got_w, &got_h, &channels, 4);
+  if (!pixels || got_w != w || got_h != h) {
+    *error = !pixels && stbi_failure_reason() ? stbi_failure_reason() : "undecodable frame";
+    if (pixels && pixels != out->bgra.data()) stbi_image_free(pixels);
+    out->width = out->height = 0;  // what is in the bitmap now is no picture
+    out->bgra.clear();
     return false;
   }
   out->width = w;
   out->height = h;
-  const size_t n = static_cast<size_t>(w) * h;
-  out->bgra.resize(n * 4);  // same size as last time: no allocation
-  // R and B trade places; a JPEG has no alpha, stb writes 0xFF there.
-  const uint8_t* src = rgba;
-  uint8_t* dst = out->bgra.data();
-  size_t i = 0;
-#if defined(__SSE2__)
-  // Four pixels at a time: the one pass over the whole picture besides stb's own.
-  const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
-  const __m128i low = _mm_set1_epi32(0xFF);
-  for (; i + 4 <= n; i += 4, src += 16, dst += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-    const __m128i r = _mm_slli_epi32(_mm_and_si128(v, low), 16);
-    const __m128i b = _mm_and_si128(_mm_srli_epi32(v, 16), low);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_or_si128(_mm_and_si128(v, keep), _mm_or_si128(r, b)));
+  // A picture stb put elsewhere (a tiny one whose size another buffer shared) is copied over.
+  if (pixels != out->bgra.data()) {
+    std::memcpy(out->bgra.data(), pixels, n * 4);
+    stbi_image_free(pixels);
   }
-#endif
-  for (; i < n; ++i, src += 4, dst += 4) {
-    dst[0] = src[2];
-    dst[1] = src[1];
-    dst[2] = src[0];
-    dst[3] = src[3];
-  }
-  stbi_image_free(rgba);
-  t_blocks = nullptr;
+  // Pictures that were not colour-converted (grey, RGB, CMYK) come out red first.
+  if (!g_rows_bgra) SwapRedBlue(out->bgra.data(), n);
   return true;
 }

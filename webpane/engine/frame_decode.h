@@ -48,6 +48,7 @@ class JpegDecoder {
   };
 
  private:
+  bool DecodeInto(const std::string& jpeg, FrameBitmap* out, std::string* error);
   Blocks blocks_;
   std::vector<int16_t> flat_;  // by first coefficient: the block's one value, or unknown/not flat
 };

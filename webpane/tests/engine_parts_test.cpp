@@ -4,6 +4,7 @@
 #include "frame_slots.h"
 #include "input_events.h"
 #include "key_names.h"
+#include "jpeg_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,59 @@ TEST(FrameDecode, FlatBlocksComeOutAsStbsOwnDecoderMakesThem) {
     EXPECT_EQ(differing, 0) << "round " << round;
   }
   stbi_image_free(plain);
+}
+
+TEST(FrameDecode, PicturesOutsideTheColourConversionAreBlueFirstToo) {
+  // Grey and RGB JPEGs skip stb's YCbCr conversion, where red and blue are swapped row by row
+  // (CMYK goes through it); a 1x1 picture is as large as one of stb's line buffers, so stb's
+  // result lands outside the bitmap. Expected colours: ImageMagick's and libjpeg's decoding.
+  std::string dot;
+  const unsigned char teal[] = {0, 128, 128};
+  ASSERT_TRUE(stbi_write_jpg_to_func(&AppendBytes, &dot, 1, 1, 3, teal, 95));
+  struct Case {
+    const char* name;
+    std::string jpeg;
+    int x, y;
+    int rgb[3];
+  } cases[] = {
+      {"grey", std::string(reinterpret_cast<const char*>(kGrayJpeg), kGrayJpegLength), 1, 1, {131, 131, 131}},
+      {"grey", std::string(reinterpret_cast<const char*>(kGrayJpeg), kGrayJpegLength), 22, 8, {70, 70, 70}},
+      {"cmyk", std::string(reinterpret_cast<const char*>(kCmykJpeg), kCmykJpegLength), 1, 1, {225, 112, 27}},
+      {"cmyk", std::string(reinterpret_cast<const char*>(kCmykJpeg), kCmykJpegLength), 22, 8, {45, 67, 177}},
+      {"rgb", std::string(reinterpret_cast<const char*>(kRgbJpeg), kRgbJpegLength), 1, 1, {225, 113, 30}},
+      {"rgb", std::string(reinterpret_cast<const char*>(kRgbJpeg), kRgbJpegLength), 22, 8, {46, 67, 180}},
+      {"1x1", dot, 0, 0, {0, 128, 128}},
+  };
+  JpegDecoder decoder;
+  for (const Case& c : cases) {
+    FrameBitmap frame;
+    std::string error;
+    ASSERT_TRUE(decoder.Decode(c.jpeg, &frame, &error)) << c.name << ": " << error;
+    const uint8_t* p = &frame.bgra[(c.y * frame.width + c.x) * 4];
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[2 - k], c.rgb[k], 10) << c.name << " channel " << k;
+    EXPECT_EQ(p[3], 0xFF) << c.name;
+    // And stb's plain decoder to the bit, but for the channel order.
+    int w = 0, h = 0, n = 0;
+    unsigned char* plain = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(c.jpeg.data()),
+                                                 static_cast<int>(c.jpeg.size()), &w, &h, &n, 4);
+    ASSERT_TRUE(plain) << c.name;
+    ASSERT_EQ(frame.bgra.size(), static_cast<size_t>(w) * h * 4) << c.name;
+    int differing = 0;
+    for (int i = 0; i < w * h; ++i)
+      if (frame.bgra[i * 4] != plain[i * 4 + 2] || frame.bgra[i * 4 + 1] != plain[i * 4 + 1] ||
+          frame.bgra[i * 4 + 2] != plain[i * 4] || frame.bgra[i * 4 + 3] != plain[i * 4 + 3])
+        ++differing;
+    EXPECT_EQ(differing, 0) << c.name;
+    stbi_image_free(plain);
+  }
+  // A frame that fails half way leaves no picture behind.
+  FrameBitmap frame;
+  std::string error;
+  ASSERT_TRUE(decoder.Decode(dot, &frame, &error));
+  const std::string gray(reinterpret_cast<const char*>(kGrayJpeg), kGrayJpegLength);
+  EXPECT_FALSE(decoder.Decode(gray.substr(0, gray.size() - 60), &frame, &error));
+  EXPECT_EQ(frame.width, 0);
+  EXPECT_TRUE(frame.bgra.empty());
 }
 
 TEST(FrameSlots, FramesArePaintedForOpenSessionsOnlyAndBuffersGoRound) {
