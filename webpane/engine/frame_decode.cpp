@@ -1,5 +1,7 @@
 #include "frame_decode.h"
 
+#include "jpeg_markers.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -139,7 +141,15 @@ void StbFree(void* p) {
 #pragma GCC diagnostic ignored "-Wunused-but-set-variable"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #endif
+// stb 2.27 looks up a corrupt frame's Huffman codes with indexes outside its own tables (reads
+// inside its decoder's memory, which the address checks still watch): not for the bounds check.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((no_sanitize("bounds"))), apply_to = function)
+#endif
 #include <stb_image.h>
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
@@ -303,6 +313,10 @@ bool JpegDecoder::Decode(const std::string& jpeg, FrameBitmap* out, std::string*
 
 // Under the decode lock, with this decoder's blocks in t_blocks.
 bool JpegDecoder::DecodeInto(const std::string& jpeg, FrameBitmap* out, std::string* error) {
+  if (!HuffmanTablesFit(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size())) {
+    *error = "Huffman table with more than 256 codes";
+    return false;
+  }
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(jpeg.data()), static_cast<int>(jpeg.size()), &w, &h,
                              &channels)) {

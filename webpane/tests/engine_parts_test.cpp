@@ -5,6 +5,7 @@
 #include "input_events.h"
 #include "key_names.h"
 #include "jpeg_fixtures.h"
+#include "jpeg_markers.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,49 @@ TEST(FrameDecode, PicturesOutsideTheColourConversionAreBlueFirstToo) {
   EXPECT_FALSE(decoder.Decode(gray.substr(0, gray.size() - 60), &frame, &error));
   EXPECT_EQ(frame.width, 0);
   EXPECT_TRUE(frame.bgra.empty());
+}
+
+TEST(JpegMarkers, HuffmanTablesOfMoreThan256CodesAreFoundWhereverTheyStand) {
+  // A DHT segment with one table of the given code counts (values left out: zeros to the decoder).
+  auto dht = [](std::vector<int> counts, bool with_values) {
+    int total = 0;
+    for (int c : counts) total += c;
+    std::string seg = {'\xFF', '\xC4'};
+    const int length = 2 + 17 + (with_values ? total : 0);
+    seg += static_cast<char>(length >> 8);
+    seg += static_cast<char>(length & 0xFF);
+    seg += '\x10';  // AC table 0
+    for (int i = 0; i < 16; ++i) seg += static_cast<char>(i < static_cast<int>(counts.size()) ? counts[i] : 0);
+    if (with_values) seg += std::string(total, '\x01');
+    return seg;
+  };
+  const std::string soi = "\xFF\xD8", eoi = "\xFF\xD9";
+  // A scan: its header, then entropy-coded bytes with a stuffed 0xFF 0x00 and a restart marker.
+  const std::string scan = std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10) +
+                           std::string("\x12\xFF\x00\x34\xFF\xD0\x56", 7);
+  const std::vector<int> full(16, 16), over = {0, 255, 2};
+  struct Case {
+    const char* name;
+    std::string jpeg;
+    bool fits;
+  } cases[] = {
+      {"256 codes", soi + dht(full, true) + scan + eoi, true},
+      {"257 codes", soi + dht(over, true) + scan + eoi, false},
+      {"257 codes between scans", soi + dht(full, true) + scan + dht(over, true) + scan + eoi, false},
+      {"257 codes, values cut off", soi + dht(over, false), false},
+      {"marker bytes inside a comment", soi + std::string("\xFF\xFE\x00\x17", 4) + dht(over, false).substr(0, 21) + dht(full, true) + eoi, true},
+      {"after the end of the picture", soi + eoi + dht(over, true), true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(HuffmanTablesFit(reinterpret_cast<const uint8_t*>(c.jpeg.data()), c.jpeg.size()), c.fits) << c.name;
+
+  // A frame with such a table is refused (the decoder would write past its tables).
+  const std::string frame = soi + dht(over, true) + scan + eoi;
+  JpegDecoder decoder;
+  FrameBitmap bitmap;
+  std::string error;
+  EXPECT_FALSE(decoder.Decode(frame, &bitmap, &error));
+  EXPECT_NE(error.find("Huffman"), std::string::npos) << error;
 }
 
 TEST(FrameSlots, FramesArePaintedForOpenSessionsOnlyAndBuffersGoRound) {
