@@ -89,7 +89,8 @@ void JpegDecoder::Blocks::Release(void* payload) {
 namespace {
 
 void* StbMalloc(size_t size) {
-  if (g_bitmap && !g_bitmap_given && size == g_bitmap_size && t_blocks) {
+  // stb asks for its picture with one byte to spare, which it never writes (the bitmap has it).
+  if (g_bitmap && !g_bitmap_given && size == g_bitmap_size + 1 && t_blocks) {
     g_bitmap_given = true;  // handed out once
     return g_bitmap;
   }
@@ -197,14 +198,49 @@ void SwapRedBlue(uint8_t* p, size_t n) {
   }
 }
 
-// stb's colour conversion for a row, then red and blue swapped while the row is still in the
-// cache: the bitmap wants blue first, and a second pass over the whole picture costs more.
+// YCbCr to blue-first pixels, as the bitmap wants them: stb's SIMD conversion with its
+// fixed-point constants and rounding, so the picture stays stb's to the bit, but packed blue
+// first. The last pixels of a row (fewer than eight) go through stb's own and are swapped.
 void (*g_ycc)(stbi_uc*, const stbi_uc*, const stbi_uc*, const stbi_uc*, int, int) = nullptr;
 
 void YccToBgraRow(stbi_uc* out, const stbi_uc* y, const stbi_uc* cb, const stbi_uc* cr, int count, int step) {
-  g_ycc(out, y, cb, cr, count, step);
-  if (step == 4) SwapRedBlue(out, static_cast<size_t>(count));
-  g_rows_bgra = step == 4;
+  if (step != 4) return g_ycc(out, y, cb, cr, count, step);
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i flip = _mm_set1_epi8(-0x80);
+  const __m128i y_round = _mm_set1_epi8(static_cast<char>(128));
+  const __m128i cr_r = _mm_set1_epi16(static_cast<short>(1.40200f * 4096.0f + 0.5f));
+  const __m128i cr_g = _mm_set1_epi16(static_cast<short>(-static_cast<short>(0.71414f * 4096.0f + 0.5f)));
+  const __m128i cb_g = _mm_set1_epi16(static_cast<short>(-static_cast<short>(0.34414f * 4096.0f + 0.5f)));
+  const __m128i cb_b = _mm_set1_epi16(static_cast<short>(1.77200f * 4096.0f + 0.5f));
+  const __m128i opaque = _mm_set1_epi16(255);
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 8 <= count; i += 8, out += 32) {
+    // Luma as 16 * y + 8; chroma centred on zero, in the high byte.
+    const __m128i yw = _mm_srli_epi16(
+        _mm_unpacklo_epi8(y_round, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(y + i))), 4);
+    const __m128i crw =
+        _mm_unpacklo_epi8(zero, _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr + i)), flip));
+    const __m128i cbw =
+        _mm_unpacklo_epi8(zero, _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb + i)), flip));
+    const __m128i r = _mm_srai_epi16(_mm_add_epi16(_mm_mulhi_epi16(cr_r, crw), yw), 4);
+    const __m128i g = _mm_srai_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mulhi_epi16(cb_g, cbw), yw), _mm_mulhi_epi16(crw, cr_g)), 4);
+    const __m128i b = _mm_srai_epi16(_mm_add_epi16(yw, _mm_mulhi_epi16(cbw, cb_b)), 4);
+    // b0..b7 r0..r7 and g0..g7 a0..a7, interleaved to b g r a per pixel.
+    const __m128i br = _mm_packus_epi16(b, r);
+    const __m128i ga = _mm_packus_epi16(g, opaque);
+    const __m128i lo = _mm_unpacklo_epi8(br, ga);
+    const __m128i hi = _mm_unpackhi_epi8(br, ga);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(lo, hi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi16(lo, hi));
+  }
+#endif
+  if (i < count) {
+    g_ycc(out, y + i, cb + i, cr + i, count - i, 4);
+    SwapRedBlue(out, static_cast<size_t>(count - i));
+  }
+  g_rows_bgra = true;
 }
 
 void FlatAwareIdct(stbi_uc* out, int stride, short* data) {
@@ -330,6 +366,7 @@ bool JpegDecoder::DecodeInto(const std::string& jpeg, FrameBitmap* out, std::str
   }
   // The picture is written straight into the bitmap: same size as last time, no allocation.
   try {
+    out->bgra.reserve(n * 4 + 1);
     out->bgra.resize(n * 4);
   } catch (const std::bad_alloc&) {
     *error = "out of memory";
@@ -352,8 +389,10 @@ bool JpegDecoder::DecodeInto(const std::string& jpeg, FrameBitmap* out, std::str
   }
   out->width = w;
   out->height = h;
-  // A picture stb put elsewhere (a tiny one whose size another buffer shared) is copied over.
-  if (pixels != out->bgra.data()) {
+  // Should stb have put the picture elsewhere (another of its buffers of that very size took
+  // the bitmap), it is copied over.
+  in_place_ = pixels == out->bgra.data();
+  if (!in_place_) {
     std::memcpy(out->bgra.data(), pixels, n * 4);
     stbi_image_free(pixels);
   }

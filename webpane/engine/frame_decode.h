@@ -23,6 +23,8 @@ class JpegDecoder {
   // False (with *error) when the data is not a JPEG stb_image can decode. Reuses out's
   // storage: a frame of the same size as the last one allocates nothing.
   bool Decode(const std::string& jpeg, FrameBitmap* out, std::string* error);
+  // Whether the last picture was written straight into the bitmap (else it was copied there).
+  bool DecodedInPlace() const { return in_place_; }
 
   // Freed blocks kept for reuse (stb's allocations during Decode).
   class Blocks {
@@ -50,5 +52,6 @@ class JpegDecoder {
  private:
   bool DecodeInto(const std::string& jpeg, FrameBitmap* out, std::string* error);
   Blocks blocks_;
-  std::vector<int16_t> flat_;  // by first coefficient: the block's one value, or unknown/not flat
+  std::vector<int16_t> flat_;
+  bool in_place_ = false;  // by first coefficient: the block's one value, or unknown/not flat
 };

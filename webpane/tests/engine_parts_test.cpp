@@ -101,10 +101,13 @@ TEST(FrameDecode, JpegBecomesTopDownBgra) {
   EXPECT_TRUE(near(right[2], 0) && near(right[1], 46) && near(right[0], 105));
   EXPECT_EQ(left[3], 0xFF);
 
-  // The next frame of the same size lands in the same storage.
+  // The picture is decoded straight into the bitmap; the next frame of the same size lands in
+  // the same storage.
+  EXPECT_TRUE(decoder.DecodedInPlace());
   const uint8_t* storage = frame.bgra.data();
   ASSERT_TRUE(decoder.Decode(jpeg, &frame, &error)) << error;
   EXPECT_EQ(frame.bgra.data(), storage);
+  EXPECT_TRUE(decoder.DecodedInPlace());
   // Frames of another size in between (the decoder keeps its blocks by size) change nothing;
   // a pixel count that is no multiple of four is converted to its last pixel.
   std::vector<unsigned char> orange;
@@ -126,7 +129,7 @@ TEST(FrameDecode, JpegBecomesTopDownBgra) {
 TEST(FrameDecode, FlatBlocksComeOutAsStbsOwnDecoderMakesThem) {
   // Flat areas in many colours and a noisy area: the short cut for flat blocks, learnt and then
   // taken, must give stb's plain result to the bit.
-  const int w = 96, h = 64;
+  const int w = 93, h = 61;  // rows of eight pixels and a few over
   std::vector<unsigned char> rgb(w * h * 3);
   unsigned seed = 12345;
   for (int y = 0; y < h; ++y)
@@ -165,8 +168,8 @@ TEST(FrameDecode, FlatBlocksComeOutAsStbsOwnDecoderMakesThem) {
 
 TEST(FrameDecode, PicturesOutsideTheColourConversionAreBlueFirstToo) {
   // Grey and RGB JPEGs skip stb's YCbCr conversion, where red and blue are swapped row by row
-  // (CMYK goes through it); a 1x1 picture is as large as one of stb's line buffers, so stb's
-  // result lands outside the bitmap. Expected colours: ImageMagick's and libjpeg's decoding.
+  // (CMYK goes through it); a 1x1 picture is smaller than any of stb's own buffers. Expected
+  // colours: ImageMagick's and libjpeg's decoding.
   std::string dot;
   const unsigned char teal[] = {0, 128, 128};
   ASSERT_TRUE(stbi_write_jpg_to_func(&AppendBytes, &dot, 1, 1, 3, teal, 95));
