@@ -120,5 +120,8 @@ class ChromiumAlone:
         os.close(self._out_r)
         self.proc.terminate()
         self.proc.wait()
-        subprocess.call(["rm", "-rf", self.profile])
+        # Chromium's helper processes outlive it for a moment and still write into the profile.
+        end = time.time() + 10
+        while subprocess.call(["rm", "-rf", self.profile], stderr=subprocess.DEVNULL) != 0 and time.time() < end:
+            time.sleep(0.2)
         return False

@@ -37,16 +37,17 @@ void PumpOnce(DWORD wait_ms) {
   }
 }
 
-// Looks at the window every 2 ms while it waits for a picture.
+// Runs the host's message loop until done() holds, looking every millisecond.
 template <class F>
 bool PumpUntil(F done, DWORD timeout_ms) {
   const DWORD start = GetTickCount();
   while (!done()) {
     if (GetTickCount() - start > timeout_ms) return false;
-    PumpOnce(2);
+    PumpOnce(1);
   }
   return true;
 }
+
 
 // Runs the host's message loop for ms, waking only for messages, as a host does.
 void PumpFor(DWORD ms) {
@@ -67,6 +68,23 @@ bool Near(COLORREF c, COLORREF want) {
     if (std::abs(static_cast<int>((c >> s) & 0xFF) - static_cast<int>((want >> s) & 0xFF)) > 24) return false;
   return true;
 }
+
+// True once the window shows about want at its centre. Reads the window only after the pane
+// painted another frame: reading it costs the system work Chromium needs while it loads.
+class PaintWatch {
+ public:
+  explicit PaintWatch(HWND window) : window_(window) {}
+  bool Shows(COLORREF want) {
+    const long painted = GetEngineStats().frames_painted;
+    if (painted == seen_) return false;
+    seen_ = painted;
+    return Near(WindowPixel(window_, 400, 300), want);
+  }
+
+ private:
+  HWND window_;
+  long seen_ = -1;
+};
 
 void Say(const char* format, double a = 0, double b = 0, double c = 0) {
   std::printf(format, a, b, c);
@@ -105,7 +123,8 @@ int main() {
   pane.LoadURL(first.c_str());
   if (!PumpUntil([&] { return handler->FirstBrowser(); }, 20000)) return 4;
   HWND w = handler->FirstBrowser()->GetHost()->GetWindowHandle();
-  const bool painted = PumpUntil([&] { return Near(WindowPixel(w, 400, 300), 0xFF8000); }, 20000);
+  PaintWatch watch(w);
+  const bool painted = PumpUntil([&] { return watch.Shows(0xFF8000); }, 20000);
   const LONGLONG t_page = Now();
   Say("initialize_ms %.0f", Ms(t0, t_init));
   Say("first_frame_ms %.0f", Ms(t0, GetEngineStats().first_paint_qpc));
@@ -119,7 +138,7 @@ int main() {
     const std::string url = root + "/color?c=" + colours[i % 5] + "&i=" + std::to_string(i);
     const LONGLONG t = Now();
     pane.LoadURL(url.c_str());
-    if (!PumpUntil([&] { return Near(WindowPixel(w, 400, 300), want[i % 5]); }, 10000)) {
+    if (!PumpUntil([&] { return watch.Shows(want[i % 5]); }, 10000)) {
       Say("load %.0f never painted", i);
       continue;
     }
