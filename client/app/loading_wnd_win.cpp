@@ -2,6 +2,7 @@
 
 #include "app_win.h"
 #include "bitmap_region_win.h"
+#include "wait_win.h"
 
 bool CLoadingWnd::stop_ = false;
 
@@ -89,7 +90,9 @@ void CLoadingWnd::DestroyWindow() {
       winfx::Lock guard(lock_);
       stop_ = true;
     }
-    WaitForSingleObject(thread_.get(), INFINITE);
+    // The bar's thread draws into our window and the browser pane's thread may be creating
+    // its window in our frame right now: both need this thread's answers before they go on.
+    winfx::WaitServingSentMessages(thread_.get(), INFINITE);
     thread_.reset();
   }
   if (hwnd_) Wnd::DestroyWindow();

@@ -10,6 +10,7 @@
 #include "folders_win.h"
 #include "regions_win.h"
 #include "registry_win.h"
+#include "wait_win.h"
 #include "wnd_win.h"
 
 namespace {
@@ -245,4 +246,60 @@ TEST(Folders, SharedFolderIsPathOfTheSharedKey) {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
+}
+
+namespace {
+
+LRESULT CALLBACK CountingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* count = reinterpret_cast<int*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (msg == WM_USER && count) ++*count;
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+// Another thread that needs this thread's answers: it sends to our window and creates a child
+// window in it (which waits for the parent's thread too), then ends.
+DWORD WINAPI TalkToParent(void* param) {
+  HWND parent = static_cast<HWND>(param);
+  SendMessageW(parent, WM_USER, 0, 0);
+  HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
+  if (child) DestroyWindow(child);
+  return child ? 0 : 1;
+}
+
+}  // namespace
+
+TEST(Wait, AnswersMessagesSentFromTheThreadItWaitsForAndLeavesPostedOnesQueued) {
+  WNDCLASSW wc = {};
+  wc.lpfnWndProc = CountingProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"WaitTestParent";
+  RegisterClassW(&wc);
+  HWND parent = CreateWindowW(wc.lpszClassName, L"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                              wc.hInstance, nullptr);
+  ASSERT_TRUE(parent);
+  int sent = 0;
+  SetWindowLongPtrW(parent, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&sent));
+  PostMessageW(parent, WM_APP, 7, 0);
+
+  winfx::UniqueHandle worker(CreateThread(nullptr, 0, &TalkToParent, parent, 0, nullptr));
+  ASSERT_TRUE(worker);
+  // A plain wait would leave the worker waiting for us: it cannot end.
+  EXPECT_EQ(WaitForSingleObject(worker.get(), 300), static_cast<DWORD>(WAIT_TIMEOUT));
+  const DWORD start = GetTickCount();
+  EXPECT_TRUE(winfx::WaitServingSentMessages(worker.get(), 10000));
+  EXPECT_LT(GetTickCount() - start, 5000u);
+  DWORD code = 2;
+  GetExitCodeThread(worker.get(), &code);
+  EXPECT_EQ(code, 0u) << "the child window was not created";
+  EXPECT_EQ(sent, 1);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageW(&msg, parent, WM_APP, WM_APP, PM_REMOVE)) << "a posted message was taken";
+  EXPECT_EQ(msg.wParam, 7u);
+
+  // Nothing to wait for: false once the time is up.
+  winfx::UniqueHandle never(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  const DWORD before = GetTickCount();
+  EXPECT_FALSE(winfx::WaitServingSentMessages(never.get(), 150));
+  EXPECT_GE(GetTickCount() - before, 140u);
+  DestroyWindow(parent);
 }
