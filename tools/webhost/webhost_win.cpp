@@ -1,7 +1,8 @@
 // A window with one web pane showing the address given: for trying pages by hand and for the
 // pane's end-to-end tests.
-//   webhost.exe <address> [--seconds=N] [--abrupt] [--size=WxH] [--temp=DIR]
-// Prints the pane's window text whenever it changes ("title: ..." in UTF-8). After N seconds
+//   webhost.exe <address> [--seconds=N] [--abrupt] [--size=WxH] [--temp=DIR] [--quiet]
+// Prints the pane's window text whenever it changes ("title: ..." in UTF-8); with --quiet it
+// does not look (no timer of its own: the host sleeps until a message comes, as hosts do). After N seconds
 // it shuts the pane down and exits, or with --abrupt terminates itself the way the table
 // client leaves (no teardown at all). --temp puts the browser's profile folder under DIR.
 #include <windows.h>
@@ -60,11 +61,14 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 int main(int argc, char** argv) {
   const char* url = "about:blank";
   int seconds = 0, width = 800, height = 600;
+  bool quiet = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--seconds=", 10) == 0) {
       seconds = std::atoi(argv[i] + 10);
     } else if (std::strcmp(argv[i], "--abrupt") == 0) {
       g_abrupt = true;
+    } else if (std::strcmp(argv[i], "--quiet") == 0) {
+      quiet = true;
     } else if (std::strncmp(argv[i], "--temp=", 7) == 0) {
       SetEnvironmentVariableA("TMP", argv[i] + 7);
       SetEnvironmentVariableA("TEMP", argv[i] + 7);
@@ -99,7 +103,7 @@ int main(int argc, char** argv) {
   }
   g_pane.LoadURL(url);
   ShowWindow(hwnd, SW_SHOW);
-  SetTimer(hwnd, kPollTimer, 100, nullptr);
+  if (!quiet) SetTimer(hwnd, kPollTimer, 100, nullptr);
   if (seconds > 0) SetTimer(hwnd, kEndTimer, seconds * 1000, nullptr);
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

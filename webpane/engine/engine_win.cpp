@@ -88,6 +88,14 @@ bool Engine::Run(const CefSettings& settings, CefRefPtr<CefApp> app) {
   return true;
 }
 
+// Under Wine what a thread paints reaches the screen when a thread of the process next looks
+// for messages and finds none; the reader thread never does, and the others may sleep for
+// seconds on a page that stands still. So it looks at its own (empty) queue after painting.
+static void ShowPaintedNow() {
+  MSG msg;
+  PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+}
+
 // Reader thread: screencast frames are acknowledged at once (Chromium goes on with the next
 // while this one is decoded), then decoded and painted here: the engine's thread is not woken
 // for them.
@@ -105,7 +113,7 @@ bool Engine::OnScreencastFrame(Json& message) {
   } else if (frames_.IsRepeat(session, jpeg_)) {
     CountPaintedFrame();  // the window shows this very picture already
   } else if (decoder_.Decode(jpeg_, &decoded_, &error)) {
-    frames_.Show(session, &decoded_, &jpeg_);
+    if (frames_.Show(session, &decoded_, &jpeg_)) ShowPaintedNow();
   }
   if (!error.empty()) TLOG("screencast frame not decoded: %s", error.c_str());
   return true;

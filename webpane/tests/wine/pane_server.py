@@ -76,6 +76,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if not all(ch in "0123456789abcdefABCDEF" for ch in c):
                 c = "ffffff"
             body = "<html><head><title>%s</title></head><body style='background:#%s'></body></html>" % (c, c)
+        elif url.path == "/recolor":
+            # Green, then red after a while: a change no event of the pane's own comes with.
+            body = ("<html><head><title>recolor</title></head><body style='background:#00c000'><script>"
+                    "setTimeout(() => { document.body.style.background = '#c00000'; }, 1500);</script></body></html>")
         elif url.path == "/submitted":
             q = urllib.parse.parse_qs(url.query).get("q", [""])[0]
             body = "<html><head><title>submitted:%s</title></head><body></body></html>" % (
