@@ -2,9 +2,10 @@
 // pane's end-to-end tests.
 //   webhost.exe <address> [--seconds=N] [--abrupt] [--size=WxH] [--temp=DIR] [--quiet]
 // Prints the pane's window text whenever it changes ("title: ..." in UTF-8); with --quiet it
-// does not look (no timer of its own: the host sleeps until a message comes, as hosts do). After N seconds
-// it shuts the pane down and exits, or with --abrupt terminates itself the way the table
-// client leaves (no teardown at all). --temp puts the browser's profile folder under DIR.
+// does not look (no timer of its own: the host sleeps until a message comes, as hosts do).
+// After N seconds it shuts the pane down and exits, or with --abrupt terminates itself the way
+// the table client leaves (no teardown at all). --temp puts the browser's profile folder under
+// DIR.
 #include <windows.h>
 
 #include <cstdio>

@@ -121,7 +121,9 @@ def anchor(base):
     with chromium_alone.ChromiumAlone(800, 600, "webpane-anchor-") as c:
         c.frame_after_load(base + "/color?c=ff8000")
         print("anchor first_page_frame_ms %.0f" % ((time.time() - c.t0) * 1000))
-        loads = sorted(c.frame_after_load(base + "/color?c=00c000&i=%d" % i) for i in range(10))
+        # The same ten pages as the pane's: five colours in turn, each a picture unlike the last.
+        colours = ["00c000", "c00000", "0000c0", "c0c000", "00c0c0"]
+        loads = sorted(c.frame_after_load(base + "/color?c=%s&i=%d" % (colours[i % 5], i)) for i in range(10))
         print("anchor navigate_to_frame_ms median %.0f min %.0f max %.0f" % (loads[5], loads[0], loads[-1]))
         c.dt.send("Page.navigate", {"url": base + "/anim"}, c.session)
         end = time.time() + 1.5
