@@ -16,21 +16,11 @@
 // every module entry point realigns the stack (CODEC_EXPORT), so they are safe to use.
 #define STBI_MINGW_ENABLE_SSE2
 #define STB_IMAGE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#endif
 #include <stb_image.h>
 #define STBI_WRITE_NO_STDIO
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 bool CodecSizeAcceptable(long long width, long long height) {
   return width > 0 && height > 0 && width <= kCodecMaxSide && height <= kCodecMaxSide &&

@@ -135,13 +135,6 @@ void StbFree(void* p) {
 // stb keeps its SSE2 paths off on 32-bit MinGW for fear of a misaligned stack; our build
 // realigns it on entry to every function (-mstackrealign), so let it use them.
 #define STBI_MINGW_ENABLE_SSE2
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#endif
 // stb 2.27 looks up a corrupt frame's Huffman codes with indexes outside its own tables (reads
 // inside its decoder's memory, which the address checks still watch): not for the bounds check.
 #if defined(__clang__)
@@ -150,9 +143,6 @@ void StbFree(void* p) {
 #include <stb_image.h>
 #if defined(__clang__)
 #pragma clang attribute pop
-#endif
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
 #endif
 
 namespace {
