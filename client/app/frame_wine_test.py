@@ -26,12 +26,17 @@ VALUES = ["1", "张 三-._~", "玩家甲", "东风 房间", "65535", "roomtext",
           "127.0.0.1", "7000", "extra", "12"]
 
 
-def cream_pixels(shot, x, y, w, h):
-    """Pixels of the sample page's tile colour in a screen rectangle (counted by ImageMagick)."""
-    out = subprocess.run(["convert", shot, "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage", "-fuzz", "8%",
+def cream_pixels_on_screen(x, y, w, h):
+    """Pixels of the sample page's tile colour in a rectangle of the screen (counted by
+    ImageMagick from the screen's raw pixels: no picture file written and read back)."""
+    raw = subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), "-depth", "8", "rgb:-"],
+                         capture_output=True).stdout
+    if len(raw) < w * h * 3:
+        return 0
+    out = subprocess.run(["convert", "-size", "%dx%d" % (w, h), "-depth", "8", "rgb:-", "-fuzz", "8%",
                           "-fill", "black", "+opaque", "#f6efdb", "-fill", "white", "-opaque", "#f6efdb",
-                          "-format", "%[fx:round(mean*w*h)]", "info:"], capture_output=True, text=True)
-    return int(out.stdout.strip() or 0)
+                          "-format", "%[fx:round(mean*w*h)]", "info:"], input=raw[:w * h * 3], capture_output=True)
+    return int(out.stdout.decode().strip() or 0)
 
 
 class GamePage:
@@ -118,11 +123,9 @@ class ClientRun:
     def page_painted(self, frame, timeout=90):
         """Polls the screen until the pane shows the page's tiles; returns the count seen last."""
         end = time.time() + timeout
-        shot = self.dir.file("screen.png")
         count = 0
         while time.time() < end:
-            subprocess.run(["import", "-window", "root", shot], stderr=subprocess.DEVNULL)
-            count = cream_pixels(shot, frame["x"], frame["y"] + CAPTION_BAND, frame["w"], frame["h"] - CAPTION_BAND)
+            count = cream_pixels_on_screen(frame["x"], frame["y"] + CAPTION_BAND, frame["w"], frame["h"] - CAPTION_BAND)
             if count > 5000:
                 break
             time.sleep(0.5)

@@ -12,7 +12,6 @@ Prints figures; not a test.
 """
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
@@ -42,23 +41,13 @@ def client_run():
         f = [int(v) for v in watch.output().split()[3:7]]
         page_s = None
         while time.time() - t0 < 60:
-            # The hand of tiles lies in the pane's lower part; raw pixels, counted here: encoding
-            # and reading back a picture took longer than the moment being measured.
-            if cream_pixels_on_screen(f[0], f[1] + f[3] * 3 // 4, f[2], f[3] // 4) > 5000:
+            # The hand of tiles lies in the pane's lower part.
+            if ft.cream_pixels_on_screen(f[0], f[1] + f[3] * 3 // 4, f[2], f[3] // 4) > 5000:
                 page_s = time.time() - t0
                 break
         return frame_s, page_s
     finally:
         run.close()
-
-
-def cream_pixels_on_screen(x, y, w, h):
-    """Pixels of the sample page's tile colour (#f6efdb, within 8%) in a rectangle of the screen."""
-    raw = subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), "-depth", "8", "rgb:-"],
-                         capture_output=True).stdout
-    want, near = (0xF6, 0xEF, 0xDB), 0.08 * 255
-    return sum(1 for i in range(0, len(raw) - 2, 3)
-               if abs(raw[i] - want[0]) <= near and abs(raw[i + 1] - want[1]) <= near and abs(raw[i + 2] - want[2]) <= near)
 
 
 def chromium_alone_once(url):
